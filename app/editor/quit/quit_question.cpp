@@ -7,6 +7,7 @@
 #include "app/editor/shared/jobs.hpp"
 #include "app/editor/timers.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
+#include "app/ui/globals/editor_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
 #include "base/log.hpp"
 #include "store/catalog/change_count.hpp"
@@ -54,9 +55,21 @@ void close_now(Editor& editor, ui::MainWindowRoot& window) {
     window.hide();
 }
 
+// The close's wait says what it is saving for as long as it waits: a text of its own, which the
+// status line keeps until the wait ends (a status that clears itself would leave a long save
+// unsaid after 4 seconds).
+constexpr std::string_view kSavingLead = "Saving ";
+
+void end_saving_text(ui::MainWindowRoot& window) {
+    const auto& state = ui::globals::UiGlobals::of(window).get<ui::globals::EditorState>();
+    if (const QString shown = state.status_text(); shown.startsWith(q(std::string(kSavingLead))))
+        end_work_status(window, shown);
+}
+
 void heard(Editor& editor, ui::MainWindowRoot& window, const vantrel_store::FlushAck& ack) {
     if (editor.quit.step != QuitAsking::Step::checking) return;
     editor.quit.deadline.reset();
+    end_saving_text(window);
     if (ack.waiting == 0 && ack.marks_waiting == 0) return close_now(editor, window);
     editor.quit.step = QuitAsking::Step::asking_edits;
     show(window, edits_question(ack));
@@ -70,12 +83,20 @@ void look_at_store(Editor& editor, ui::MainWindowRoot& window) {
     const auto waiting = editor.store->backlog().waiting();
     const auto now = std::chrono::steady_clock::now();
     if (waiting.total() < state.backlog_seen) state.progressed_at = now;
-    if (waiting.total() != state.backlog_seen && waiting.total() > 0)
-        show_status(window, q(fmt::format("Saving {}…", vantrel_store::catalog::changes_text(waiting))));
+    // What is left shows until the store has taken it all and answers; a long stretch without
+    // progress counts its seconds, so that the pill, which shows news for a few seconds, stays.
+    if (waiting.total() > 0) {
+        const auto still = std::chrono::duration_cast<std::chrono::seconds>(now - state.progressed_at).count();
+        std::string text = fmt::format("{}{}…", kSavingLead, vantrel_store::catalog::changes_text(waiting));
+        if (still >= 3) text += fmt::format(" ({} s)", still);
+        if (ui::globals::UiGlobals::of(window).get<ui::globals::EditorState>().status_text() != q(text))
+            show_work_status(window, q(text));
+    }
     state.backlog_seen = waiting.total();
     const auto limit = waiting.empty() ? kAnswerLimit : kSavingLimit;
     if (now - state.progressed_at < limit) return;
     base::log::warn(kTarget, "The edit catalog didn't answer before the window closed");
+    end_saving_text(window);
     close_now(editor, window);
 }
 

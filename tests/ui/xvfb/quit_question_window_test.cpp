@@ -12,6 +12,7 @@
 #include "app/ui/globals/editor_state.hpp"
 #include "store/catalog/catalog.hpp"
 #include "store/catalog/store.hpp"
+#include "store/thread/edit_store.hpp"
 #include "store/thread/run.hpp"
 #include "store/damage_helpers.hpp"
 #include "support/env_var.hpp"
@@ -605,6 +606,50 @@ TEST(XvfbQuitQuestion, FailedPhotosAreCountedApartFromThoseExported) {
     EXPECT_NE(said.find("\nc.jpg: "), std::string::npos) << said;
     EXPECT_TRUE(said.ends_with("\nNot reached: 1 of 6 photos weren't exported (f.jpg).")) << said;
     save_shot(*window.window, "notice_export_failures_stopped.png");
+    window.stop();
+}
+
+// A close that waits for a long save says it is saving, with what is left, for as long as it
+// waits: past the 4 seconds a status text lasts, until the store answers and the window goes.
+TEST(XvfbQuitQuestion, TheClosesWaitSaysItIsSavingForAsLongAsItLasts) {
+    tests::EditorWindow window;
+    const test_support::EnvVar data_home("XDG_DATA_HOME", (window.folder.path() / "data").string());
+    const auto photos = window.start_on_library(SAMPLE_PHOTO_TOOL, {"a.jpg", "b.jpg", "c.jpg"});
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    // The store thread is held, as by a long paste: what is sent meanwhile waits.
+    auto gate = std::make_shared<Gate>();
+    {
+        const auto& store = *window.cell->borrow()->store;
+        ASSERT_TRUE(vantrel_store::load_edit_then(store, photos / "a.jpg", [gate](auto) { gate->before(2); }));
+        ASSERT_TRUE(test_support::spin_until([&] { return gate->at(); }));
+        std::vector<std::string> rated;
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) rated.push_back((photos / name).string());
+        vantrel_store::catalog::Marks marks;
+        marks.rating = 3;
+        ASSERT_TRUE(vantrel_store::save_marks(store, rated, marks));
+    }
+    const std::unique_ptr<Gate, void (*)(Gate*)> let_go(gate.get(), [](Gate* g) { g->let_go(); });
+    auto& state = window.globals().get<ui::globals::EditorState>();
+    const std::string saying = "Saving the ratings or flags of 3 photos…";
+
+    window.window->close();
+    ASSERT_TRUE(test_support::spin_until([&] { return state.status_text().toStdString() == saying; }))
+        << state.status_text().toStdString();
+    save_shot(*window.window, "close_waits_saving.png");
+    // Past the time a status pill shows its news, the wait still says it, counting the seconds.
+    QTest::qWait(5500);
+    ASSERT_TRUE(window.window->isVisible());
+    EXPECT_TRUE(state.status_text().startsWith(QString::fromStdString(saying + " ("))) << state.status_text().toStdString();
+    EXPECT_EQ(window.window->status_text(), state.status_text());
+    QStringList shown;
+    for (QQuickItem* pill : tests::items_named(window.window->contentItem(), QStringLiteral("library_status_toast")))
+        if (QQuickItem* text = tests::item_below(pill, QStringLiteral("toast_text"))) shown << text->property("text").toString();
+    EXPECT_EQ(shown, QStringList{state.status_text()}) << "the pill over the library";
+    save_shot(*window.window, "close_waits_saving_later.png");
+
+    gate->let_go();
+    ASSERT_TRUE(test_support::spin_until([&] { return !window.window->isVisible(); }, std::chrono::seconds(30)));
+    EXPECT_TRUE(state.status_text().isEmpty()) << state.status_text().toStdString();
     window.stop();
 }
 
