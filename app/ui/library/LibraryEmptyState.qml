@@ -24,6 +24,8 @@ Item {
         : LibraryState.has_card_facts && LibraryState.cards_as_collections ? "Photos the camera takes appear here."
         : LibraryState.has_card_facts ? "Open DCIM in the locations list to see them."
         : "Choose a folder with JPEG, PNG, TIFF or RAW files (e.g. DNG)."
+    // A folder without photos of its own: its keys open another one.
+    readonly property bool empty_folder: !no_folder && !gone && LibraryState.photo_count === 0 && !LibraryState.has_card_facts
     // The "Open a folder" keys as the Keyboard page writes them ("Ctrl+O").
     readonly property string shortcut: WindowState.open_folder_shortcut.keys
 
@@ -91,24 +93,33 @@ Item {
                 onClicked: LibraryState.open_folder_clicked()
             }
         }
-        Item { width: 1; height: 14; visible: root.no_folder }
+        Item { width: 1; height: 14; visible: root.no_folder || root.empty_folder }
         Item {
             objectName: "shortcut_hint"
             width: column.width
             height: 20
-            visible: root.no_folder && root.shortcut !== ""
+            visible: (root.no_folder || root.empty_folder) && root.shortcut !== ""
             Row {
                 anchors.horizontalCenter: parent.horizontalCenter
                 spacing: 6
                 Text {
+                    objectName: "shortcut_lead"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: "or press"
+                    text: root.no_folder ? "or press" : "Press"
                     color: "#858277"
                     font.pixelSize: 12
                 }
                 KeyCap {
                     objectName: "open_folder_key"
                     key: root.shortcut
+                }
+                Text {
+                    objectName: "shortcut_tail"
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: !root.no_folder
+                    text: "to open another folder"
+                    color: "#858277"
+                    font.pixelSize: 12
                 }
             }
         }

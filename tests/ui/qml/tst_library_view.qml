@@ -119,7 +119,7 @@ Item {
                 { tag: "card folders", folder: "/c", card: true, collections: false, title: "The photos are in the card's folders",
                   body: "Open DCIM in the locations list to see them." },
                 { tag: "empty folder", folder: "/home/a/Empty", title: "No photos in /home/a/Empty",
-                  body: "Choose a folder with JPEG, PNG, TIFF or RAW files (e.g. DNG)." },
+                  body: "Choose a folder with JPEG, PNG, TIFF or RAW files (e.g. DNG).", hint: true },
                 // A card taken out while it was open, and a folder that went: the grid says why it
                 // is empty, whatever the card panel and the filters said before.
                 { tag: "card taken out", folder: "CARD2", count: 4, gone: true, card_removed: true,
@@ -128,7 +128,8 @@ Item {
                 { tag: "folder gone", folder: "Trip", gone: true, title: "Trip is gone",
                   body: "It was moved, deleted or unmounted. Pick another location in the sidebar." },
                 { tag: "ejected card", folder: "CARD2", gone: true, card_removed: false, eject: 2,
-                  title: "No photos in CARD2", body: "Choose a folder with JPEG, PNG, TIFF or RAW files (e.g. DNG)." },
+                  title: "No photos in CARD2", body: "Choose a folder with JPEG, PNG, TIFF or RAW files (e.g. DNG).",
+                  hint: true },
             ]
         }
         function test_empty_texts(data) {
@@ -145,6 +146,14 @@ Item {
             compare(part("empty_title").text, data.title)
             compare(part("empty_body").text, data.body)
             compare(part("open_folder_button").visible, !!data.button)
+            // An empty folder names the keys that open another, as the welcome does.
+            Calls.start_keymap()
+            compare(part("shortcut_hint").visible, !!(data.button || data.hint))
+            if (data.hint) {
+                compare(part("open_folder_key").key, "Ctrl+O")
+                compare(part("shortcut_lead").text, "Press")
+                compare(part("shortcut_tail").text, "to open another folder")
+            }
             if (data.button) {
                 // "or press" and the keys as the Keyboard page writes them, not "Ctrl-o".
                 Calls.start_keymap()
