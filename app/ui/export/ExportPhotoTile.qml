@@ -78,6 +78,8 @@ Item {
         text: root.photo && root.photo.name !== undefined ? root.photo.name : ""
         font.family: "Inter"
         font.pixelSize: 11
+        // The typeface's contextual forms would draw the x of a_1200x800.jpg as ×, as the grid doesn't.
+        font.preferShaping: false
         color: "#858277"
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
