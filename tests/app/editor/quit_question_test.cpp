@@ -165,6 +165,13 @@ TEST(QuitQuestionTexts, CountsAsTheyCome) {
               "81 of 152 exported, 5 couldn't be (a.dng, b.dng, c.dng, … and 2 more). The photo being exported now is "
               "finished first; 65 more aren't exported.");
     // Counts are grouped, as the next start's notice groups them.
+    vantrel_store::FlushAck many;
+    many.waiting = 9999;
+    many.marks_waiting = 1200;
+    many.cause = "disk full";
+    EXPECT_TRUE(editor::quit::edits_question(many).message.toStdString().starts_with(
+        "9,999 edits and the ratings or flags of 1,200 photos couldn't be saved: disk full."))
+        << editor::quit::edits_question(many).message.toStdString();
     EXPECT_EQ(editor::quit::export_question(10000, 1200).title.toStdString(), "Stop the export of 10,000 photos and quit?");
     EXPECT_EQ(editor::quit::export_question(10000, 1200).message.toStdString(),
               "1,200 of 10,000 exported. The photo being exported now is finished first; 8,799 more aren't exported.");
