@@ -24,8 +24,8 @@ Result<RegularFile> open_regular_file(const std::filesystem::path& path, FileLin
     if (S_ISDIR(file.status.st_mode)) return std::unexpected(os_error(EISDIR));
     if (!S_ISREG(file.status.st_mode)) return fail(not_regular_text);
     // Some file systems honour O_NONBLOCK on regular files too; reads must not come back short.
-    const int flags = ::fcntl(file.fd.get(), F_GETFL);
-    if (flags < 0 || ::fcntl(file.fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return std::unexpected(os_error(errno));
+    // The open set no other status flag, so one call clears it.
+    if (::fcntl(file.fd.get(), F_SETFL, 0) != 0) return std::unexpected(os_error(errno));
     return file;
 }
 
