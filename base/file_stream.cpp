@@ -2,7 +2,6 @@
 
 #include "base/file_bytes.hpp"
 
-#include <fcntl.h>
 #include <fmt/format.h>
 #include <unistd.h>
 
@@ -19,23 +18,13 @@ bool same_file(const struct stat& a, const struct stat& b) {
 }  // namespace
 
 Result<FileStream> FileStream::open(const std::filesystem::path& path, std::uint64_t max_bytes, Links links) {
-    // A device is never opened: opening some of them does something (a tape rewinds, a modem dials).
-    struct stat before {};
-    const bool seen = (links == Links::refuse ? ::lstat(path.c_str(), &before) : ::stat(path.c_str(), &before)) == 0;
-    if (seen && (S_ISCHR(before.st_mode) || S_ISBLK(before.st_mode))) return fail("not a regular file");
-    // O_NONBLOCK: opening a FIFO without a writer would wait for one.
-    const int no_links = links == Links::refuse ? O_NOFOLLOW : 0;
-    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | no_links));
-    if (!fd.valid()) return std::unexpected(os_error(errno));
-    struct stat opened {};
-    if (::fstat(fd.get(), &opened) != 0) return std::unexpected(os_error(errno));
-    if (S_ISDIR(opened.st_mode)) return std::unexpected(os_error(EISDIR));
-    if (!S_ISREG(opened.st_mode)) return fail("not a regular file");
-    const auto size = static_cast<std::uint64_t>(opened.st_size);
+    auto file = open_regular_file(path, links);
+    if (!file) return std::unexpected(std::move(file.error()));
+    const auto size = static_cast<std::uint64_t>(file->status.st_size);
     if (size > max_bytes)
         return fail(fmt::format("the file is {} bytes, more than the {} bytes of the largest file accepted", size,
                                 max_bytes));
-    return FileStream(std::move(fd), opened);
+    return FileStream(std::move(file->fd), file->status);
 }
 
 Result<std::span<const std::uint8_t>> FileStream::next(std::span<std::uint8_t> into) {

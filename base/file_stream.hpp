@@ -12,12 +12,13 @@
 #include <span>
 
 #include "base/fd.hpp"
+#include "base/regular_file.hpp"
 
 namespace base {
 
 class FileStream {
 public:
-    enum class Links { follow, refuse };
+    using Links = FileLinks;
 
     // Refuses what isn't a regular file (a FIFO is never waited on) and files larger than
     // `max_bytes` before anything is read, with FileBytes::read's texts; with Links::refuse, a

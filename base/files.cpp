@@ -1,6 +1,7 @@
 #include "base/files.hpp"
 
 #include "base/fd.hpp"
+#include "base/regular_file.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -92,17 +93,21 @@ Result<void> write_file_atomic(const std::filesystem::path& path, std::string_vi
 
 Result<std::string> read_file(const std::filesystem::path& path, std::uint64_t max_bytes, Readable readable) {
     struct stat before {};
-    const bool seen = ::stat(path.c_str(), &before) == 0;
-    const bool pipes = readable == Readable::pipes_too && seen && S_ISFIFO(before.st_mode);
-    // What is plainly no file isn't even opened: a FIFO opened for reading lets a writer in.
-    if (seen && !S_ISREG(before.st_mode) && !S_ISDIR(before.st_mode) && !pipes) return fail("not a regular file");
-    // O_NONBLOCK: opening a FIFO without a writer would wait for one.
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (pipes ? 0 : O_NONBLOCK)));
-    if (!fd.valid()) return std::unexpected(os_error(errno));
+    const bool pipes = readable == Readable::pipes_too && ::stat(path.c_str(), &before) == 0 && S_ISFIFO(before.st_mode);
+    Fd fd;
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) return std::unexpected(os_error(errno));
-    if (S_ISDIR(st.st_mode)) return std::unexpected(os_error(EISDIR));
-    if (!S_ISREG(st.st_mode) && !(pipes && S_ISFIFO(st.st_mode))) return fail("not a regular file");
+    if (pipes) {
+        // Told to read a pipe: its writer is waited for.
+        fd = Fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+        if (!fd.valid()) return std::unexpected(os_error(errno));
+        if (::fstat(fd.get(), &st) != 0) return std::unexpected(os_error(errno));
+        if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) return fail(not_regular_text);
+    } else {
+        auto file = open_regular_file(path);
+        if (!file) return std::unexpected(std::move(file.error()));
+        fd = std::move(file->fd);
+        st = file->status;
+    }
     if (static_cast<std::uint64_t>(st.st_size) > max_bytes)
         return fail(fmt::format("the file is larger than {} bytes", max_bytes));
     std::string out;

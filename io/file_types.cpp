@@ -2,11 +2,12 @@
 
 #include "io/camera_tiff.hpp"
 
+#include "base/regular_file.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <string_view>
 #include <unistd.h>
 
@@ -30,22 +31,19 @@ bool extension_in(const std::filesystem::path& path, const std::array<std::strin
 
 class File {
 public:
+    // Only a regular file is read: a FIFO or a device in a photo's place is never waited on.
     explicit File(const std::filesystem::path& path) {
-        const std::string& native = path.native();
-        if (native.find('\0') == std::string::npos) fd_ = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    }
-    ~File() {
-        if (fd_ >= 0) ::close(fd_);
+        if (auto file = base::open_regular_file(path)) fd_ = std::move(file->fd);
     }
     File(const File&) = delete;
     File& operator=(const File&) = delete;
 
     // Exactly `out.size()` bytes from `offset`; false on any failure or a shorter file.
     bool read_at(std::uint64_t offset, std::span<std::uint8_t> out) const {
-        if (fd_ < 0) return false;
+        if (!fd_.valid()) return false;
         std::size_t done = 0;
         while (done < out.size()) {
-            const ssize_t n = ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
+            const ssize_t n = ::pread(fd_.get(), out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) break;
             done += static_cast<std::size_t>(n);
@@ -54,7 +52,7 @@ public:
     }
 
 private:
-    int fd_ = -1;
+    base::Fd fd_;
 };
 
 }  // namespace

@@ -1,10 +1,8 @@
 #include "store/fingerprint.hpp"
 
 #include "base/blake3.hpp"
-#include "store/file_io.hpp"
+#include "base/regular_file.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,13 +31,11 @@ base::Result<void> read_exact(int fd, std::uint8_t* out, std::size_t length) {
 }  // namespace
 
 base::Result<std::string> fingerprint_file(const std::filesystem::path& path) {
-    file_io::Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.valid()) return std::unexpected(base::os_error(errno));
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) return std::unexpected(base::os_error(errno));
-    // Reading a folder fails; say so even where a folder reports no size and nothing would be read.
-    if (S_ISDIR(st.st_mode)) return std::unexpected(base::os_error(EISDIR));
-    const auto size = static_cast<std::uint64_t>(st.st_size);
+    // Never waited on: a FIFO or a link to a device in a photo's place is refused with its reason.
+    auto file = base::open_regular_file(path);
+    if (!file) return std::unexpected(std::move(file.error()));
+    const base::Fd& fd = file->fd;
+    const auto size = static_cast<std::uint64_t>(file->status.st_size);
 
     base::Blake3 hasher;
     std::array<std::uint8_t, 8> size_bytes{};

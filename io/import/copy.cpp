@@ -3,6 +3,7 @@
 #include "base/blake3.hpp"
 #include "base/fd.hpp"
 #include "base/files.hpp"
+#include "base/regular_file.hpp"
 #include "base/unicode.hpp"
 
 #include <fcntl.h>
@@ -48,17 +49,14 @@ base::Result<Digest> hash_fd(int fd) {
 }
 
 // A card's file opened for reading: never waited on (a FIFO), and only when it is a file.
-base::Result<Fd> open_file(const fs::path& path, int extra_flags) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | extra_flags));
-    if (!fd.valid()) return os_failure();
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) return os_failure();
-    if (!S_ISREG(st.st_mode)) return base::fail("not a regular file");
-    return fd;
+base::Result<Fd> open_file(const fs::path& path, base::FileLinks links) {
+    auto file = base::open_regular_file(path, links);
+    if (!file) return std::unexpected(std::move(file.error()));
+    return std::move(file->fd);
 }
 
-base::Result<Digest> hash_file(const fs::path& path, int extra_flags) {
-    auto fd = open_file(path, extra_flags);
+base::Result<Digest> hash_file(const fs::path& path, base::FileLinks links) {
+    auto fd = open_file(path, links);
     if (!fd) return std::unexpected(fd.error());
     return hash_fd(fd->get());
 }
@@ -101,11 +99,11 @@ public:
 private:
     base::Result<bool> same_content(const fs::path& target) {
         if (!source_digest_) {
-            auto digest = hash_file(source_, 0);
+            auto digest = hash_file(source_, base::FileLinks::follow);
             if (!digest) return std::unexpected(digest.error());
             source_digest_ = *digest;
         }
-        auto digest = hash_file(target, O_NOFOLLOW);
+        auto digest = hash_file(target, base::FileLinks::refuse);
         // A file we can't read is not known to hold the photo: treat it as another photo.
         if (!digest) return false;
         return *digest == *source_digest_;
@@ -135,7 +133,7 @@ base::Result<void> write_all(int fd, const char* p, std::size_t left) {
 // can't redirect the copy.
 base::Result<void> write_temporary(const fs::path& source, const fs::path& temporary, std::uint64_t size) {
     if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) return os_failure();
-    auto in = open_file(source, 0);
+    auto in = open_file(source, base::FileLinks::follow);
     if (!in) return std::unexpected(in.error());
     Fd out(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!out.valid()) return os_failure();
@@ -169,7 +167,7 @@ base::Result<CopyOutcome> copy_file(const fs::path& source, const fs::path& dest
     if (::stat(source.c_str(), &st) != 0) return os_failure();
     const auto size = static_cast<std::uint64_t>(st.st_size);
     if (!source.has_filename()) return base::fail("no file name");
-    if (!S_ISREG(st.st_mode)) return base::fail("not a regular file");
+    if (!S_ISREG(st.st_mode)) return base::fail(base::not_regular_text);
 
     std::error_code ec;
     fs::create_directories(destination_folder, ec);

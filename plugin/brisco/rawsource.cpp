@@ -1,6 +1,7 @@
 #include "brisco/rawsource.hpp"
 
 #include "base/error.hpp"
+#include "base/regular_file.hpp"
 
 #include <fmt/format.h>
 
@@ -70,13 +71,15 @@ PaddedView PaddedView::owned(std::vector<std::uint8_t> with_padding, std::uint64
 }
 
 std::expected<RawSource, IoError> RawSource::open(const std::string& path, std::uint64_t max_size) {
+    // Never waited on: a FIFO (or a link to one or to a device) is refused before anything is read.
+    auto opened = base::open_regular_file(path);
+    if (!opened) {
+        const bool folder = opened.error().kind() == "os" && opened.error().code() == EISDIR;
+        return std::unexpected(IoError::other(folder ? base::not_regular_text : opened.error().message()));
+    }
     Fd f;
-    // O_NONBLOCK: opening a FIFO without a writer must not hang the caller.
-    f.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (f.fd < 0) return std::unexpected(os_failure(errno));
-    struct stat st {};
-    if (::fstat(f.fd, &st) != 0) return std::unexpected(os_failure(errno));
-    if (!S_ISREG(st.st_mode)) return std::unexpected(IoError::other("not a regular file"));
+    f.fd = opened->fd.release();
+    const struct stat& st = opened->status;
     if (st.st_size < 0 || static_cast<std::uint64_t>(st.st_size) > max_size)
         return std::unexpected(IoError::other(fmt::format("file of {} bytes is larger than the limit of {} bytes",
                                                           static_cast<long long>(st.st_size), max_size)));

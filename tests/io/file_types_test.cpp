@@ -1,5 +1,8 @@
 #include "io/file_types.hpp"
 #include "io/fixtures/bytes.hpp"
+#include "io/metadata/read.hpp"
+#include "support/special_files.hpp"
+#include "support/temp_folder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -54,4 +57,24 @@ TEST(FileTypes, PluginFormatsAreRawByName) {
     }
     for (const char* name : {"a.gpr", "a.crw", "a.x3f", "a.heic", "a.txt"}) EXPECT_FALSE(read_magic(name)) << name;
     EXPECT_EQ(raw_file_extensions().size(), 20u);
+}
+
+// What a folder holds in a photo's place but isn't a file (a FIFO, a link to one, a socket, a
+// link to a device, a link to nothing): its type and its Exif (the capture date's source) are
+// looked for at once, never waiting for a writer, and none is found.
+TEST(FileTypes, WhatIsNoRegularFileIsNeverWaitedOn) {
+    test_support::TempFolder dir;
+    int socket_fd = -1;
+    const auto cases = test_support::make_special_files(dir.path(), socket_fd);
+    for (const auto& c : cases) {
+        bool raw = true;
+        std::optional<std::string> fields = "unread";
+        EXPECT_TRUE(test_support::comes_back([&] {
+            raw = read_magic(c.path);
+            fields = metadata::read_exif_fields(c.path);
+        }, cases)) << c.kind << " was waited on";
+        EXPECT_FALSE(raw) << c.kind;
+        EXPECT_FALSE(fields) << c.kind;
+    }
+    ::close(socket_fd);
 }

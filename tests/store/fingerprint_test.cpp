@@ -1,12 +1,14 @@
 #include "store/fingerprint.hpp"
 
 #include "base/blake3.hpp"
+#include "support/special_files.hpp"
 #include "temp_folder.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -105,4 +107,19 @@ TEST(Fingerprint, FailsWithTheSystemError) {
     auto folder = fingerprint_file(dir.path());
     ASSERT_FALSE(folder);
     EXPECT_EQ(folder.error().message(), "Is a directory (os error 21)");
+}
+
+// A photo's name held by a FIFO (or a link to one), a socket, a link to a device or a link to
+// nothing: the fingerprint fails at once with the reason, never waiting for a writer.
+TEST(Fingerprint, WhatIsNoRegularFileFailsWithoutWaiting) {
+    store_test::TempFolder dir;
+    int socket_fd = -1;
+    const auto cases = test_support::make_special_files(dir.path(), socket_fd);
+    for (const auto& c : cases) {
+        std::optional<base::Result<std::string>> got;
+        ASSERT_TRUE(test_support::comes_back([&] { got = fingerprint_file(c.path); }, cases)) << c.kind << " was waited on";
+        ASSERT_FALSE(*got) << c.kind;
+        EXPECT_EQ(got->error().full(), c.reason) << c.kind;
+    }
+    ::close(socket_fd);
 }

@@ -1,23 +1,17 @@
 #include "vendors/fujifilm/file.hpp"
 
+#include "base/regular_file.hpp"
+
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vantrel_vendors::fujifilm {
 
 std::optional<ReadOnlyFile> ReadOnlyFile::open(const std::filesystem::path& path) {
-    const std::string& native = path.native();
-    if (native.find('\0') != std::string::npos) return std::nullopt;
-    const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    return ReadOnlyFile(fd, static_cast<std::uint64_t>(st.st_size));
+    // Never waited on: what isn't a regular file (a FIFO, a link to a device) is no file to read.
+    auto file = base::open_regular_file(path);
+    if (!file) return std::nullopt;
+    return ReadOnlyFile(file->fd.release(), static_cast<std::uint64_t>(file->status.st_size));
 }
 
 ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&& other) noexcept {

@@ -120,7 +120,7 @@ void install_pick_folder(const callbacks::Wiring& w) {
             if (picked.empty()) return;
             // The dialog may answer inside this callback: the folder opens on the next turn.
             ui_timers().once(Millis{0}, [weak, picked = std::move(picked)] {
-                if (auto cell = weak.lock()) navigation::open_folder_plain(cell, picked);
+                if (auto cell = weak.lock()) navigation::open_picked_folder(cell, picked);
             });
         });
     });

@@ -44,6 +44,21 @@ void open_folder_plain(const std::shared_ptr<EditorCell>& cell, const std::files
     open_folder(cell, folder, std::move(select));
 }
 
+void open_picked_folder(const std::shared_ptr<EditorCell>& cell, const std::filesystem::path& picked) {
+    // A stat waits for nothing (a FIFO isn't opened). Read as the folder, a non-folder would be
+    // said to be gone while it is still there.
+    std::error_code error;
+    const auto status = std::filesystem::status(picked, error);
+    if (!error && status.type() != std::filesystem::file_type::directory) {
+        auto editor = cell->borrow();
+        if (usable(*editor) && editor->window)
+            show_notice(*editor->window, QStringLiteral("Couldn't open the folder"),
+                        QString::fromStdString(shown(picked) + " isn't a folder"));
+        return;
+    }
+    open_folder_plain(cell, picked);
+}
+
 void back_to_library(const std::shared_ptr<EditorCell>& cell) {
     auto editor = cell->borrow_mut();
     if (!usable(*editor)) return;

@@ -27,6 +27,9 @@ void open_folder(const std::shared_ptr<EditorCell>& cell, const std::filesystem:
                  std::optional<std::filesystem::path> select);
 // The same, selecting the open photo when the folder holds it.
 void open_folder_plain(const std::shared_ptr<EditorCell>& cell, const std::filesystem::path& folder);
+// A folder the user picked: something else there (a file, a FIFO) is said once and the library
+// stays as it was; otherwise as open_folder_plain.
+void open_picked_folder(const std::shared_ptr<EditorCell>& cell, const std::filesystem::path& picked);
 void back_to_library(const std::shared_ptr<EditorCell>& cell);
 // The answer to "edit on the memory card?".
 void answer_card_edit(const std::shared_ptr<EditorCell>& cell, bool open_anyway);

@@ -49,17 +49,21 @@ FolderScan scan_folder(const std::filesystem::path& path, bool as_card, const Is
         if (type == DT_UNKNOWN) {
             struct stat info {};
             if (::fstatat(::dirfd(dir.get()), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
-            type = S_ISREG(info.st_mode) ? DT_REG : S_ISLNK(info.st_mode) ? DT_LNK : S_ISDIR(info.st_mode) ? DT_DIR : DT_FIFO;
+            type = IFTODT(info.st_mode);
         }
         // Not listed, but counted: the library says how many folders it left out.
         if (!base::is_valid_utf8(name)) {
             if (type == DT_DIR) ++scan.left_out;
             continue;
         }
-        if (type == DT_REG || type == DT_LNK) {
-            if (is_image_file && is_image_file(std::filesystem::path(name))) ++scan.photo_count;
-        } else if (type == DT_DIR) {
+        if (type == DT_DIR) {
             scan.subfolders.push_back(path / name);
+        } else if (is_image_file && is_image_file(std::filesystem::path(name))) {
+            // Counted as the grid lists them: what isn't a folder, a link by what it leads to.
+            struct stat led_to {};
+            const bool to_folder = type == DT_LNK && ::fstatat(::dirfd(dir.get()), entry->d_name, &led_to, 0) == 0 &&
+                                   S_ISDIR(led_to.st_mode);
+            if (!to_folder) ++scan.photo_count;
         }
     }
     std::stable_sort(scan.subfolders.begin(), scan.subfolders.end(), [](const auto& a, const auto& b) {

@@ -25,6 +25,12 @@ std::vector<std::string> path_components(const std::filesystem::path& path) {
 DirectoryListing::DirectoryListing(const std::filesystem::path& folder, Want want, IsImageFile is_image_file)
     : folder_(folder), want_(want), is_image_file_(std::move(is_image_file)), dir_(::opendir(folder.c_str())) {}
 
+bool DirectoryListing::leads_to_folder(const char* name) const {
+    // Looked at without opening it: what a link leads to may be a FIFO, never waited on here.
+    struct stat st {};
+    return ::fstatat(::dirfd(dir_.get()), name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+}
+
 std::optional<std::filesystem::path> DirectoryListing::next() {
     if (!dir_) return std::nullopt;
     while (const dirent* entry = ::readdir(dir_.get())) {
@@ -34,16 +40,15 @@ std::optional<std::filesystem::path> DirectoryListing::next() {
         if (type == DT_UNKNOWN) {
             struct stat st {};
             if (::fstatat(::dirfd(dir_.get()), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-            if (S_ISREG(st.st_mode)) type = DT_REG;
-            else if (S_ISLNK(st.st_mode)) type = DT_LNK;
-            else if (S_ISDIR(st.st_mode)) type = DT_DIR;
-            else continue;
+            type = IFTODT(st.st_mode);
         }
-        const bool wanted = want_ == Want::Photos ? (type == DT_REG || type == DT_LNK) : type == DT_DIR;
-        if (!wanted) continue;
+        // Photos: every entry but a folder. One that isn't a regular file (a FIFO, a socket, a
+        // device, a link to one or to nothing) shows as a photo that can't be opened.
+        if (want_ == Want::Folders ? type != DT_DIR : type == DT_DIR) continue;
         if (name.starts_with('.')) continue;
         std::filesystem::path path = folder_ / std::string(name);
         if (want_ == Want::Photos && !(is_image_file_ && is_image_file_(path))) continue;
+        if (want_ == Want::Photos && type == DT_LNK && leads_to_folder(entry->d_name)) continue;
         // Not listed, but counted: the library says how many it left out.
         if (!base::is_valid_utf8(name)) {
             ++left_out_;

@@ -27,6 +27,8 @@ public:
     std::size_t left_out() const { return left_out_; }
 
 private:
+    bool leads_to_folder(const char* name) const;
+
     struct CloseDir {
         void operator()(DIR* dir) const { ::closedir(dir); }
     };
@@ -37,8 +39,9 @@ private:
     std::size_t left_out_ = 0;
 };
 
-// Regular files and symbolic links (never followed) whose names are UTF-8, don't begin with
-// "." and have a photo's extension.
+// Entries other than folders (regular files, links that don't lead to a folder, FIFOs, sockets,
+// devices: those that aren't regular files are photos that can't be opened) whose names are
+// UTF-8, don't begin with "." and have a photo's extension. Nothing is opened.
 DirectoryListing photo_files(const std::filesystem::path& folder, IsImageFile is_image_file);
 // Directories (symbolic links are not taken as folders) whose names are UTF-8 and don't begin
 // with ".".

@@ -25,6 +25,8 @@
 #include "support/temp_folder.hpp"
 #include "window_fixture.hpp"
 
+#include <sys/stat.h>
+
 #include <QFocusEvent>
 #include <QMimeData>
 #include <QResizeEvent>
@@ -168,6 +170,27 @@ TEST_F(Browse, TheOpenFolderIsNotReadAgainButAHiddenPhotoRereadsIt) {
     EXPECT_EQ(ed().file, home / "Trip/b.jpg");
     ASSERT_TRUE(wait_for([&] { return !global<LibraryState>().reading_folder(); }));
     EXPECT_EQ(lib().current_path(), home / "Trip/b.jpg");
+}
+
+// A FIFO or a file picked as the folder of photos is said once, as what it is: the library keeps
+// the folder it shows, and no later look at the picked path calls it gone.
+TEST_F(Browse, ANonFolderPickedAsTheFolderIsSaidOnceAndTheLibraryStays) {
+    show_folder(home / "Trip");
+    ASSERT_EQ(::mkfifo((home / "fifo.jpg").c_str(), 0600), 0);
+    for (const auto& picked : {home / "fifo.jpg", home / "notes.txt"}) {
+        global<DialogsState>().set_notice_title({});
+        editor::navigation::open_picked_folder(cell, picked);
+        EXPECT_EQ(global<DialogsState>().notice_title().toStdString(), "Couldn't open the folder");
+        EXPECT_EQ(global<DialogsState>().notice_text().toStdString(), picked.string() + " isn't a folder");
+        EXPECT_FALSE(global<LibraryState>().reading_folder());
+        EXPECT_EQ(lib().folder, home / "Trip");
+        EXPECT_EQ(lib().view.size(), 3u);
+        EXPECT_TRUE(global<LibraryState>().folder_present());
+    }
+    // A folder picked opens as before.
+    editor::navigation::open_picked_folder(cell, card);
+    ASSERT_TRUE(wait_for([&] { return !global<LibraryState>().reading_folder(); }));
+    EXPECT_EQ(lib().folder, card);
 }
 
 TEST_F(Browse, APhotoOnACardAsksOnceOpenAnywayAllowsTheCard) {

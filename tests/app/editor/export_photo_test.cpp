@@ -24,6 +24,7 @@
 #include "core/photo/export/photo_export.hpp"
 #include "core/photo/photo.hpp"
 #include "store/thread/edit_store.hpp"
+#include "support/special_files.hpp"
 #include "support/spin_until.hpp"
 #include "support/temp_folder.hpp"
 #include "image_fixtures.hpp"
@@ -491,6 +492,28 @@ TEST_F(Exporting, OneFailingPhotoOfThreeIsListedAndTheRestExported) {
     EXPECT_EQ(notice_title(), "1 photo couldn't be exported");
     EXPECT_TRUE(notice_text().starts_with("bad.jpg: ")) << notice_text();
     EXPECT_EQ(written(), (std::vector<std::filesystem::path>{"a.jpg", "c.jpg"}));
+}
+
+// A batch that includes a folder's link to a FIFO, FIFO, socket, link to /dev/zero and dangling
+// link: each is listed as not exported with its reason, at once, and the photos are written.
+TEST_F(Exporting, FilesThatArentRegularAreListedWithTheirReasonAndNeverWaitedOn) {
+    const auto a = write_photo(folder.path() / "in" / "a.jpg");
+    const auto c = write_photo(folder.path() / "in" / "c.jpg");
+    int socket_fd = -1;
+    const auto specials = test_support::make_special_files(folder.path() / "in", socket_fd, "b-");
+    std::vector<std::filesystem::path> batch{a};
+    for (const auto& special : specials) batch.push_back(special.path);
+    batch.push_back(c);
+    start_batch(batch);
+    ASSERT_TRUE(wait_for_batch_end());
+    EXPECT_EQ(status(), fmt::format("Exported 2 of {} photos", batch.size()));
+    EXPECT_EQ(notice_title(), fmt::format("{} photos couldn't be exported", specials.size()));
+    for (const auto& special : specials)
+        EXPECT_NE(notice_text().find(special.path.filename().string() + ": "), std::string::npos)
+            << special.kind << " isn't listed: " << notice_text();
+    EXPECT_NE(notice_text().find("not a regular file"), std::string::npos) << notice_text();
+    EXPECT_EQ(written(), (std::vector<std::filesystem::path>{"a.jpg", "c.jpg"}));
+    ::close(socket_fd);
 }
 
 TEST_F(Exporting, PausingHoldsTheBatchAndContinuingFinishesIt) {

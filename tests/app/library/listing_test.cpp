@@ -47,10 +47,16 @@ TEST(Listing, PhotoFiles) {
     fs::create_symlink(dir / "missing.raf", dir / "dangling.raf");
     fs::create_directory_symlink(dir / "x.jpg", dir / "folderlink.png");
     ::mkfifo((dir / "pipe.jpg").c_str(), 0600);
+    ::mkfifo((dir / ".pipe").c_str(), 0600);
+    fs::create_symlink(dir / ".pipe", dir / "pipelink.jpg");
+    fs::create_symlink("/dev/zero", dir / "zero.jpg");
     write_bytes(dir / "notes\xff.txt", "x");
     std::size_t left_out = 0;
     const auto found = collect(photo_files(dir.path(), is_image), &left_out);
-    EXPECT_EQ(names(found), (std::set<std::string>{"a.JPG", "b.raf", "link.jpg", "dangling.raf", "folderlink.png"}));
+    // What isn't a regular file is listed, to show as a photo that can't be opened; a link to a
+    // folder is no photo.
+    EXPECT_EQ(names(found), (std::set<std::string>{"a.JPG", "b.raf", "link.jpg", "dangling.raf", "pipe.jpg",
+                                                   "pipelink.jpg", "zero.jpg"}));
     EXPECT_EQ(left_out, 1u) << "the photo whose name isn't UTF-8 is counted, the other file isn't";
     for (const auto& p : found) EXPECT_EQ(p.parent_path(), dir.path());
 }

@@ -9,6 +9,7 @@
 #include "app/editor/setup.hpp"
 #include "app/editor/shared/hand_to_ui.hpp"
 #include "app/library/model/library.hpp"
+#include "app/library/model/thumbnail_item.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
 #include "app/ui/globals/editor_state.hpp"
 #include "app/ui/globals/library_state.hpp"
@@ -16,6 +17,7 @@
 #include "app/window/create_main_window.hpp"
 #include "io/fixtures/containers.hpp"
 #include "io/fixtures/tiff.hpp"
+#include "support/special_files.hpp"
 #include "support/spin_until.hpp"
 #include "support/temp_folder.hpp"
 #include "ui/xvfb/mounted_places.hpp"
@@ -321,6 +323,43 @@ TEST_F(XvfbImport, ACardImportsThroughTheDialogIntoDayFolders) {
               (std::set<std::string>{"2024/2024-05-17/DSCF0001.JPG", "2024/2024-05-18/DSCF0003.JPG"}));
 
     expect_no_validation_messages(s);
+}
+
+// A card whose camera folder holds, beside its photos, a link to a FIFO, a FIFO, a socket, a
+// link to /dev/zero and a dangling link: the card shows its photos and each of the others as a
+// photo that can't be opened, and the import copies the three photos into their days without
+// waiting on any of the others.
+TEST_F(XvfbImport, ACardsFifosSocketsAndBadLinksShowAsUnopenableAndAreNotWaitedOn) {
+    int socket_fd = -1;
+    const auto specials = test_support::make_special_files(card / "DCIM" / "100TEST", socket_fd, "DSCF9");
+    ASSERT_NO_FATAL_FAILURE(start_window());
+    open_card();
+    const auto counted = [&](library::ThumbnailStatus status) {
+        auto e = cell->borrow();
+        const auto& l = *e->library;
+        return static_cast<std::size_t>(std::count_if(l.thumbnail_slots.begin(), l.thumbnail_slots.end(),
+                                                      [&](const auto& slot) { return library::status_of(slot) == status; }));
+    };
+    EXPECT_TRUE(test_support::spin_until([&] {
+        return cell->borrow()->library->view.size() == 3 + specials.size() &&
+               counted(library::ThumbnailStatus::Ready) == 3 && counted(library::ThumbnailStatus::Failed) == specials.size();
+    }, std::chrono::seconds(30))) << cell->borrow()->library->view.size() << " photos, "
+                                  << counted(library::ThumbnailStatus::Ready) << " ready, "
+                                  << counted(library::ThumbnailStatus::Failed) << " failed";
+    keep_shot(window->grabWindow(), "import_card_special_files.png");
+
+    QQuickItem* host = open_dialog();
+    ASSERT_TRUE(host);
+    EXPECT_EQ(dialogs().import_scope_choices()->rows(), QVariantList{"All 3 photos"});
+    click(item(item(host, "day_option"), "option_title"));
+    const fs::path destination = root.path() / "Imported photos";
+    fs::create_directories(destination);
+    change_destination(host, destination);
+    import_and_wait(host);
+    EXPECT_EQ(finished.find("Imported 3 photos to " + destination.string() + " in "), 0u) << finished;
+    EXPECT_EQ(files_under(destination), (std::set<std::string>{"2024/2024-05-17/DSCF0001.JPG", "2024/2024-05-17/DSCF0002.JPG",
+                                                               "2024/2024-05-18/DSCF0003.JPG"}));
+    ::close(socket_fd);
 }
 
 // Photos of two years, the oldest copied last: the import opens the newest day's folder, and the
