@@ -106,6 +106,7 @@ Item {
                     objectName: "shortcut_lead"
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.no_folder ? "or press" : "Press"
+                    textFormat: Text.PlainText
                     color: "#858277"
                     font.pixelSize: 12
                 }
