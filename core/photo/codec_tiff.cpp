@@ -10,9 +10,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <limits>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -421,6 +423,16 @@ Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete, bool* 
         !TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &compression))
         return setup_failure("the TIFF header is damaged");
     if (!TIFFGetFieldDefaulted(t, TIFFTAG_INKSET, &inkset)) inkset = INKSET_CMYK;
+    // An old-style JPEG is read in the byte order in which libtiff keeps its strips in order.
+    std::optional<std::vector<std::uint8_t>> little_endian;
+    if (compression == COMPRESSION_OJPEG && TIFFIsByteSwapped(t) && (little_endian = tiff_old_jpeg::little_endian_copy(file))) {
+        tiff.reset();
+        memory = Memory{*little_endian, 0, {}};
+        tiff = open_tiff(memory);
+        if (!tiff) return setup_failure(failure_text(memory, "the TIFF header is damaged"));
+        t = tiff.get();
+        file = *little_endian;
+    }
     // Refused before a byte is allocated for a codec that isn't there to decode it.
     if (!TIFFIsCODECConfigured(compression))
         return setup_failure(fmt::format("TIFF compression {} is not supported", compression));
