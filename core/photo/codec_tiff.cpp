@@ -315,6 +315,32 @@ std::uint64_t plain_pixel_bytes(const tiff_samples::Shape& shape, bool cmyk, boo
 // tables breaks down within them.
 constexpr std::uint32_t old_jpeg_first_rows = 16;
 
+// Whether the first half of an old-style JPEG's rows decodes, read as stored, strip by strip in
+// file order, into a buffer that grows with them to four times the rows read so far: a large strip
+// is read again in longer parts from its top (its decoder restarts the stream for each). Junk
+// under a large claim costs the rows it decodes, before the image is allocated.
+bool old_jpeg_half_decodes(TIFF* tiff, Memory& memory, std::uint32_t height, std::uint32_t band) {
+    const std::uint32_t half = height - height / 2;
+    std::vector<std::uint8_t> buffer;
+    std::uint32_t y = 0;
+    while (y < half) {
+        const std::uint32_t top = y - y % band;
+        const std::uint64_t strip_end = std::min<std::uint64_t>(std::uint64_t{top} + band, height);
+        const std::uint64_t grown = std::max<std::uint64_t>(std::uint64_t{top} + old_jpeg_first_rows, std::uint64_t{y} * 4);
+        // Parts of whole MCU rows (16 at most): the decoder's state after a part that ends within
+        // one shifts the rows of the next read.
+        const std::uint64_t part = (std::min<std::uint64_t>(grown, half) - top + old_jpeg_first_rows - 1) / old_jpeg_first_rows * old_jpeg_first_rows;
+        const auto to = static_cast<std::uint32_t>(std::min<std::uint64_t>(strip_end, top + part));
+        const tmsize_t size = TIFFVStripSize(tiff, to - top);
+        if (size <= 0) return false;
+        if (buffer.size() < static_cast<std::size_t>(size)) buffer.resize(static_cast<std::size_t>(size));
+        memory.data_ended = false;
+        if (TIFFReadEncodedStrip(tiff, top / band, buffer.data(), size) != size || memory.data_ended) return false;
+        y = to;
+    }
+    return true;
+}
+
 // An old-style JPEG's rows through the RGBA reader, from the top, strip by strip in file order (its
 // decoder restarts the whole stream to read a strip again): its first rows decoded alone, then the
 // image allocated and its rows read into it. A strip whose data ends with the file decodes on in
@@ -552,6 +578,12 @@ Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete, bool* 
         // strip or row of tiles it can't read a gap.
         char message[1024] = "";
         if (!TIFFRGBAImageOK(t, message)) return setup_failure(reader_refusal(message));
+        // Old-style JPEG data that breaks down within the file is held to the half rule of every
+        // other TIFF, its rows counted before the image is allocated; a file cut short shows the
+        // rows it holds.
+        if (old_jpeg && large && !cut && !TIFFIsTiled(t) && claim.allocated / bounds::committed_per_data_byte > data_bytes &&
+            !old_jpeg_half_decodes(t, memory, shape.height, band))
+            return decode_failure(failure_text(memory, "the TIFF data is damaged"));
         TIFFRGBAImage reader{};
         // Rows counted above decode: the reader keeps what it decodes of them even where the
         // decoder complains of what follows them.

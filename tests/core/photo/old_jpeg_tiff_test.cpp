@@ -140,23 +140,30 @@ TEST(OldJpegTiff, JunkStripsAreRefusedAsDamaged) {
     }
 }
 
-// A file whose data breaks down within it, rows of noise after sound ones, is said damaged, not
-// cut short, and shows the rows before the noise; one cut short says that it is. Either byte order.
+// A file whose data breaks down within it after more than half of its rows, rows of noise after
+// sound ones, is said damaged, not cut short, and shows the rows before the noise; one cut short
+// says that it is. One that breaks down before half of its rows is refused, as every other TIFF
+// is. Either byte order.
 TEST(OldJpegTiff, DataBreakingDownWithinTheFileIsDamaged) {
     for (const auto& l : old_jpeg_tiff::samples(W, H)) for (const bool big : {false, true}) {
         SCOPED_TRACE(l.name + (big ? ", big-endian" : ""));
         const Bytes whole = big ? tiff_byte_order::big_endian(l.tiff) : l.tiff;
         Bytes broken = whole;
-        const std::size_t from = broken.size() - l.jpeg.size() / 2;
         const Bytes noise = forged_photos::noise(l.jpeg.size() / 4, 9);
+        Bytes early = whole;
+        std::copy(noise.begin(), noise.end(), early.end() - static_cast<std::ptrdiff_t>(l.jpeg.size() * 7 / 8));
+        auto decoded = decode_image_bytes(early, ImageFormat::Tiff);
+        ASSERT_FALSE(decoded);
+        EXPECT_EQ(decoded.error().full(), "Could not decode image: the TIFF data is damaged");
+        const std::size_t from = broken.size() - l.jpeg.size() * 3 / 8;
         std::copy(noise.begin(), noise.end(), broken.begin() + static_cast<std::ptrdiff_t>(from));
-        auto decoded = decode_image_bytes(broken, ImageFormat::Tiff);
+        decoded = decode_image_bytes(broken, ImageFormat::Tiff);
         ASSERT_TRUE(decoded) << decoded.error().full();
         EXPECT_TRUE(decoded->incomplete);
         EXPECT_TRUE(decoded->damaged);
         // What decodes before the noise is shown as the whole file has it.
         std::uint32_t w = 0, h = 0;
-        EXPECT_LE(largest_difference(decoded->image, codec_fixtures::libjpeg_rgba(l.jpeg, 1, w, h, false), 0, H / 4), 1);
+        EXPECT_LE(largest_difference(decoded->image, codec_fixtures::libjpeg_rgba(l.jpeg, 1, w, h, false), 0, H / 2), 1);
         Bytes cut = whole;
         cut.resize(from);
         decoded = decode_image_bytes(cut, ImageFormat::Tiff);
