@@ -76,7 +76,7 @@ void on_message(j_common_ptr) {}
 void on_emit(j_common_ptr info, int level) {
     if (level >= 0) return;
     auto* errors = reinterpret_cast<ErrorManager*>(info->err);
-    if (vantrel_io::preview::warns_of_missing_data(info->err->msg_code)) errors->ended_early = true;
+    if (vantrel_io::preview::warns_of_missing_data(*info)) errors->ended_early = true;
     if (info->err->msg_code == JWRN_JPEG_EOF) errors->ran_out = true;
 }
 

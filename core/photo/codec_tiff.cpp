@@ -79,14 +79,19 @@ int on_error(TIFF*, void* user, const char* module, const char* format, va_list 
 }
 int on_warning(TIFF*, void* user, const char*, const char* format, va_list args) {
     // "Premature EOF at line …", "Premature EOL at line …" (fax), "Premature end of JPEG data",
-    // "Only decoded … bytes, whereas … requested" (JBIG), and libjpeg's words for a scan whose data
-    // ran out or broke (it goes on with grey, or with zeros). Searched in the text as formatted:
-    // libtiff hands libjpeg's and some of the fax decoder's as arguments of "%s".
+    // "Only decoded … bytes, whereas … requested" (JBIG), PackBits' "Discarding … bytes to avoid
+    // buffer overrun" (runs longer than the strip) and "Terminating PackBitsDecode due to lack of
+    // data", PixarLog's "…, data truncated.", and libjpeg's words for a scan whose data ran out,
+    // broke (it goes on with grey, or with zeros) or left bytes before the end marker. Searched in
+    // the text as formatted: libtiff hands libjpeg's and some of the fax decoder's as arguments of
+    // "%s".
     if (!format) return 1;
     char text[512];
     std::vsnprintf(text, sizeof text, format, args);
     static constexpr const char* ended[] = {"Premature", "Only decoded", "premature end of data segment",
-                                            "bad Huffman code", "bad arithmetic code", "instead of RST"};
+                                            "bad Huffman code", "bad arithmetic code", "instead of RST",
+                                            "to avoid buffer overrun", "PackBitsDecode due to lack of data",
+                                            "data truncated", "extraneous bytes before marker 0xd9"};
     if (std::any_of(std::begin(ended), std::end(ended), [&](const char* words) { return std::strstr(text, words); }))
         static_cast<Memory*>(user)->data_ended = true;
     return 1;
