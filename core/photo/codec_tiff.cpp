@@ -475,8 +475,8 @@ Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete, bool* 
         std::uint32_t tile_width = 0;
         const bool tiled = TIFFIsTiled(t) && TIFFGetField(t, TIFFTAG_TILEWIDTH, &tile_width);
         if ((tiled ? tile_width : shape.width) > largest_fax_row)
-            return setup_failure(tiled ? fmt::format("the TIFF image's tiles are too large ({} px wide)", tile_width)
-                                       : fmt::format("the image is too large ({} × {} px)", shape.width, shape.height));
+            return decode_failure(tiled ? fmt::format("the TIFF image's tiles are too large ({} px wide)", tile_width)
+                                        : fmt::format("the image is too large ({} × {} px)", shape.width, shape.height));
     }
     if (compression == COMPRESSION_JBIG && !jbig_streams_match(t, file, shape.width, shape.height))
         return decode_failure("the JBIG data doesn't match the TIFF image's size");

@@ -242,7 +242,9 @@ TEST(MissingData, AJpegBrokenWithinItsFileIsDamagedAndOneCutShortIsNot) {
 
 // A whole file whose decoder discards data or finds some left over is damaged, however little:
 // a JPEG whose last 31 % is zeros (a copy that failed) or with 21 bytes changed mid-scan, whose
-// only sign is bytes before the end marker, and a PackBits strip of junk whose runs overrun it.
+// only sign is bytes before the end marker, one whose scan breaks and whose damage sends libjpeg
+// past its end marker (the file still ends with it: not cut short), and a PackBits strip of junk
+// whose runs overrun it.
 // Junk between a JPEG's header segments leaves a sound photo.
 TEST(MissingData, DataDiscardedOrLeftOverIsDamage) {
     test_support::TempFolder folder;
@@ -264,6 +266,8 @@ TEST(MissingData, DataDiscardedOrLeftOverIsDamage) {
         {"JPEG, its last 31 % zeros", damaged_jpegs::zero_tail(dense, 0.31), ImageFormat::Jpeg, true},
         {"JPEG, 21 bytes changed mid-scan", damaged_jpegs::changed_mid_scan(camera, 21, 0), ImageFormat::Jpeg, true},
         {"PackBits strip of junk", packbits, ImageFormat::Tiff, true},
+        {"JPEG whose scan breaks and a forged segment runs past its end marker", damaged_jpegs::broken_into_a_long_segment(camera),
+         ImageFormat::Jpeg, true},
         {"JPEG, junk before its tables", damaged_jpegs::junk_before_tables(camera, 40), ImageFormat::Jpeg, false},
         {"dense JPEG", dense, ImageFormat::Jpeg, false},
         {"camera JPEG", camera, ImageFormat::Jpeg, false},
