@@ -76,7 +76,7 @@ void on_message(j_common_ptr) {}
 void on_emit(j_common_ptr info, int level) {
     if (level >= 0) return;
     auto* errors = reinterpret_cast<ErrorManager*>(info->err);
-    if (vantrel_io::preview::warns_of_missing_data(info->err->msg_code)) errors->ended_early = true;
+    if (vantrel_io::preview::warns_of_missing_data(*info)) errors->ended_early = true;
     if (info->err->msg_code == JWRN_JPEG_EOF) errors->ran_out = true;
 }
 
@@ -89,6 +89,12 @@ void cmyk_to_rgb(const std::uint8_t* in, std::uint8_t* out, std::size_t pixels, 
             out[c] = static_cast<std::uint8_t>((v * k + 127) / 255);
         }
     }
+}
+
+// A file that ends with an end marker isn't cut short, even where a marker its damage forged sent
+// libjpeg past the file's end.
+bool ends_with_end_marker(std::span<const std::uint8_t> file) {
+    return file.size() >= 2 && file[file.size() - 2] == 0xFF && file[file.size() - 1] == JPEG_EOI;
 }
 
 }  // namespace
@@ -203,7 +209,7 @@ Decoded decode_jpeg(std::span<const std::uint8_t> file, SampleLayout layout, boo
         if (!stopped) jpeg_finish_decompress(&info);
         row = counted->take();
         if (incomplete) *incomplete = errors.ended_early || data_ended_at;
-        if (damaged) *damaged = (errors.ended_early || data_ended_at) && !errors.ran_out;
+        if (damaged) *damaged = (errors.ended_early || data_ended_at) && !(errors.ran_out && !ends_with_end_marker(file));
         const std::uint32_t width = info.output_width, height = info.output_height;
         const bool inverted = info.saw_Adobe_marker;
         jpeg_destroy_decompress(&info);
@@ -253,7 +259,7 @@ Decoded decode_jpeg(std::span<const std::uint8_t> file, SampleLayout layout, boo
         data_ended_at = *reach->missing_from;
     }
     if (incomplete) *incomplete = errors.ended_early || data_ended_at;
-    if (damaged) *damaged = (errors.ended_early || data_ended_at) && !errors.ran_out;
+    if (damaged) *damaged = (errors.ended_early || data_ended_at) && !(errors.ran_out && !ends_with_end_marker(file));
     if (icc && !cmyk) colour::icc_to_srgb(out, *icc);
     if (data_ended_at) fill_missing_rows(out, *data_ended_at);
     return out;

@@ -10,9 +10,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <limits>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -77,14 +79,19 @@ int on_error(TIFF*, void* user, const char* module, const char* format, va_list 
 }
 int on_warning(TIFF*, void* user, const char*, const char* format, va_list args) {
     // "Premature EOF at line …", "Premature EOL at line …" (fax), "Premature end of JPEG data",
-    // "Only decoded … bytes, whereas … requested" (JBIG), and libjpeg's words for a scan whose data
-    // ran out or broke (it goes on with grey, or with zeros). Searched in the text as formatted:
-    // libtiff hands libjpeg's and some of the fax decoder's as arguments of "%s".
+    // "Only decoded … bytes, whereas … requested" (JBIG), PackBits' "Discarding … bytes to avoid
+    // buffer overrun" (runs longer than the strip) and "Terminating PackBitsDecode due to lack of
+    // data", PixarLog's "…, data truncated.", and libjpeg's words for a scan whose data ran out,
+    // broke (it goes on with grey, or with zeros) or left bytes before the end marker. Searched in
+    // the text as formatted: libtiff hands libjpeg's and some of the fax decoder's as arguments of
+    // "%s".
     if (!format) return 1;
     char text[512];
     std::vsnprintf(text, sizeof text, format, args);
     static constexpr const char* ended[] = {"Premature", "Only decoded", "premature end of data segment",
-                                            "bad Huffman code", "bad arithmetic code", "instead of RST"};
+                                            "bad Huffman code", "bad arithmetic code", "instead of RST",
+                                            "to avoid buffer overrun", "PackBitsDecode due to lack of data",
+                                            "data truncated", "extraneous bytes before marker 0xd9"};
     if (std::any_of(std::begin(ended), std::end(ended), [&](const char* words) { return std::strstr(text, words); }))
         static_cast<Memory*>(user)->data_ended = true;
     return 1;
@@ -313,6 +320,32 @@ std::uint64_t plain_pixel_bytes(const tiff_samples::Shape& shape, bool cmyk, boo
 // tables breaks down within them.
 constexpr std::uint32_t old_jpeg_first_rows = 16;
 
+// Whether the first half of an old-style JPEG's rows decodes, read as stored, strip by strip in
+// file order, into a buffer that grows with them to four times the rows read so far: a large strip
+// is read again in longer parts from its top (its decoder restarts the stream for each). Junk
+// under a large claim costs the rows it decodes, before the image is allocated.
+bool old_jpeg_half_decodes(TIFF* tiff, Memory& memory, std::uint32_t height, std::uint32_t band) {
+    const std::uint32_t half = height - height / 2;
+    std::vector<std::uint8_t> buffer;
+    std::uint32_t y = 0;
+    while (y < half) {
+        const std::uint32_t top = y - y % band;
+        const std::uint64_t strip_end = std::min<std::uint64_t>(std::uint64_t{top} + band, height);
+        const std::uint64_t grown = std::max<std::uint64_t>(std::uint64_t{top} + old_jpeg_first_rows, std::uint64_t{y} * 4);
+        // Parts of whole MCU rows (16 at most): the decoder's state after a part that ends within
+        // one shifts the rows of the next read.
+        const std::uint64_t part = (std::min<std::uint64_t>(grown, half) - top + old_jpeg_first_rows - 1) / old_jpeg_first_rows * old_jpeg_first_rows;
+        const auto to = static_cast<std::uint32_t>(std::min<std::uint64_t>(strip_end, top + part));
+        const tmsize_t size = TIFFVStripSize(tiff, to - top);
+        if (size <= 0) return false;
+        if (buffer.size() < static_cast<std::size_t>(size)) buffer.resize(static_cast<std::size_t>(size));
+        memory.data_ended = false;
+        if (TIFFReadEncodedStrip(tiff, top / band, buffer.data(), size) != size || memory.data_ended) return false;
+        y = to;
+    }
+    return true;
+}
+
 // An old-style JPEG's rows through the RGBA reader, from the top, strip by strip in file order (its
 // decoder restarts the whole stream to read a strip again): its first rows decoded alone, then the
 // image allocated and its rows read into it. A strip whose data ends with the file decodes on in
@@ -421,6 +454,16 @@ Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete, bool* 
         !TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &compression))
         return setup_failure("the TIFF header is damaged");
     if (!TIFFGetFieldDefaulted(t, TIFFTAG_INKSET, &inkset)) inkset = INKSET_CMYK;
+    // An old-style JPEG is read in the byte order in which libtiff keeps its strips in order.
+    std::optional<std::vector<std::uint8_t>> little_endian;
+    if (compression == COMPRESSION_OJPEG && TIFFIsByteSwapped(t) && (little_endian = tiff_old_jpeg::little_endian_copy(file))) {
+        tiff.reset();
+        memory = Memory{*little_endian, 0, {}};
+        tiff = open_tiff(memory);
+        if (!tiff) return setup_failure(failure_text(memory, "the TIFF header is damaged"));
+        t = tiff.get();
+        file = *little_endian;
+    }
     // Refused before a byte is allocated for a codec that isn't there to decode it.
     if (!TIFFIsCODECConfigured(compression))
         return setup_failure(fmt::format("TIFF compression {} is not supported", compression));
@@ -432,8 +475,8 @@ Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete, bool* 
         std::uint32_t tile_width = 0;
         const bool tiled = TIFFIsTiled(t) && TIFFGetField(t, TIFFTAG_TILEWIDTH, &tile_width);
         if ((tiled ? tile_width : shape.width) > largest_fax_row)
-            return setup_failure(tiled ? fmt::format("the TIFF image's tiles are too large ({} px wide)", tile_width)
-                                       : fmt::format("the image is too large ({} × {} px)", shape.width, shape.height));
+            return decode_failure(tiled ? fmt::format("the TIFF image's tiles are too large ({} px wide)", tile_width)
+                                        : fmt::format("the image is too large ({} × {} px)", shape.width, shape.height));
     }
     if (compression == COMPRESSION_JBIG && !jbig_streams_match(t, file, shape.width, shape.height))
         return decode_failure("the JBIG data doesn't match the TIFF image's size");
@@ -540,6 +583,12 @@ Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete, bool* 
         // strip or row of tiles it can't read a gap.
         char message[1024] = "";
         if (!TIFFRGBAImageOK(t, message)) return setup_failure(reader_refusal(message));
+        // Old-style JPEG data that breaks down within the file is held to the half rule of every
+        // other TIFF, its rows counted before the image is allocated; a file cut short shows the
+        // rows it holds.
+        if (old_jpeg && large && !cut && !TIFFIsTiled(t) && claim.allocated / bounds::committed_per_data_byte > data_bytes &&
+            !old_jpeg_half_decodes(t, memory, shape.height, band))
+            return decode_failure(failure_text(memory, "the TIFF data is damaged"));
         TIFFRGBAImage reader{};
         // Rows counted above decode: the reader keeps what it decodes of them even where the
         // decoder complains of what follows them.

@@ -1,6 +1,7 @@
 #include "core/photo/tiff_old_jpeg.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,70 @@ std::uint64_t data_bytes(TIFF* tiff, std::span<const std::uint8_t> file) {
         covered_to = std::max(covered_to, end);
     }
     return total;
+}
+
+namespace {
+
+// The size of one value of a field type and the width swapped within it (a rational is two
+// longs; bytes, text and types libtiff doesn't know aren't swapped).
+std::pair<std::uint64_t, std::uint64_t> unit_of(std::uint32_t type) {
+    switch (type) {
+        case TIFF_SHORT:
+        case TIFF_SSHORT: return {2, 2};
+        case TIFF_LONG:
+        case TIFF_SLONG:
+        case TIFF_FLOAT:
+        case TIFF_IFD: return {4, 4};
+        case TIFF_RATIONAL:
+        case TIFF_SRATIONAL: return {8, 4};
+        case TIFF_DOUBLE: return {8, 8};
+        default: return {1, 1};
+    }
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> little_endian_copy(std::span<const std::uint8_t> file) {
+    const auto be = [&](std::uint64_t at, int n) {
+        std::uint64_t v = 0;
+        for (int i = 0; i < n; ++i) v = v << 8 | file[at + static_cast<std::uint64_t>(i)];
+        return v;
+    };
+    if (file.size() < 8 || file[0] != 'M' || file[1] != 'M' || be(2, 2) != 42) return std::nullopt;
+    std::vector<std::uint8_t> out(file.begin(), file.end());
+    // Each byte swapped once at most, whatever a forged directory points at twice.
+    std::vector<bool> swapped(out.size(), false);
+    const auto reverse = [&](std::uint64_t at, std::uint64_t n) {
+        if (at > out.size() || n > out.size() - at || swapped[at]) return;
+        std::reverse(out.begin() + static_cast<std::ptrdiff_t>(at), out.begin() + static_cast<std::ptrdiff_t>(at + n));
+        std::fill_n(swapped.begin() + static_cast<std::ptrdiff_t>(at), n, true);
+    };
+    out[0] = out[1] = 'I';
+    reverse(2, 2);
+    const std::uint64_t ifd = be(4, 4);
+    reverse(4, 4);
+    if (ifd > file.size() - 2) return out;
+    const std::uint64_t count = be(ifd, 2);
+    reverse(ifd, 2);
+    std::uint64_t entry = ifd + 2;
+    for (std::uint64_t i = 0; i < count && entry + 12 <= file.size(); ++i, entry += 12) {
+        const auto [unit, width] = unit_of(static_cast<std::uint32_t>(be(entry + 2, 2)));
+        const std::uint64_t bytes = unit * be(entry + 4, 4);
+        reverse(entry, 2);
+        reverse(entry + 2, 2);
+        reverse(entry + 4, 4);
+        std::uint64_t at = entry + 8;
+        if (bytes > 4) {
+            at = be(entry + 8, 4);
+            reverse(entry + 8, 4);
+            if (at > file.size() || bytes > file.size() - at) continue;
+        }
+        if (width > 1)
+            for (std::uint64_t k = 0; k + width <= bytes; k += width) reverse(at + k, width);
+    }
+    // Only the first image is read: the directories after it, still big-endian, are cut off.
+    if (entry + 4 <= file.size()) std::fill_n(out.begin() + static_cast<std::ptrdiff_t>(entry), 4, 0);
+    return out;
 }
 
 }  // namespace vantrel_core::photo::tiff_old_jpeg

@@ -44,7 +44,7 @@ void on_message(j_common_ptr) {}
 // preview cut short is no preview of the photo.
 void on_emit(j_common_ptr info, int level) {
     if (level >= 0) return;
-    if (vantrel_io::preview::warns_of_missing_data(info->err->msg_code))
+    if (vantrel_io::preview::warns_of_missing_data(*info))
         reinterpret_cast<ErrorManager*>(info->err)->ended_early = true;
 }
 
@@ -116,6 +116,13 @@ long read_rows(Decoder& d, std::uint8_t* out, std::size_t row_bytes, JDIMENSION 
     return static_cast<long>(done);
 }
 
+// What follows the last row, up to the end marker: read for the warnings it gives (bytes left
+// after the scan's data). A marker libjpeg can't read there leaves the preview as it is.
+void finish(Decoder& d) {
+    if (setjmp(d.err.jump)) return;
+    jpeg_finish_decompress(&d.info);
+}
+
 base::Error decoder_error(const Decoder& d) { return base::Error(std::string(d.err.message.data())); }
 
 std::pair<unsigned, unsigned> power_of_two_scale(std::uint32_t long_side, std::uint32_t target) {
@@ -173,6 +180,7 @@ base::Result<Image> decode_at(std::span<const std::uint8_t> bytes, std::uint32_t
     std::uint8_t* target = grey ? grey_rows.data() : pixels.data();
     const long rows = read_rows(d, target, std::size_t{width} * in_channels, height);
     if (rows < 0) return std::unexpected(decoder_error(d));
+    if (!d.err.ended_early && static_cast<std::uint64_t>(rows) == height) finish(d);
     if (d.err.ended_early) return base::fail("the JPEG data ends before its image or is damaged");
     if (static_cast<std::uint64_t>(rows) < height || width == 0 || height == 0) return base::fail("JPEG size mismatch");
     if (grey) {

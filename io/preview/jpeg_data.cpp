@@ -99,9 +99,22 @@ bool too_many_scans(const jpeg_decompress_struct& info) {
     return entropy_data(info).scans > vantrel_core::image::data_bounds::jpeg_scans;
 }
 
-bool warns_of_missing_data(int message_code) {
-    return message_code == JWRN_JPEG_EOF || message_code == JWRN_HIT_MARKER || message_code == JWRN_MUST_RESYNC ||
-           message_code == JWRN_HUFF_BAD_CODE || message_code == JWRN_ARITH_BAD_CODE;
+// The SOS marker's code (jpeglib.h names only the end marker's).
+constexpr int start_of_scan = 0xDA;
+
+bool warns_of_missing_data(const jpeg_common_struct& info) {
+    const int code = info.err->msg_code;
+    if (code == JWRN_EXTRANEOUS_DATA) {
+        // Bytes no marker starts, found while looking for the next marker: after a scan's data,
+        // before the end marker or the next scan, they are data the scan's decode didn't take (or
+        // garbage it took for its own); between the header's segments they are harmless junk.
+        if (!info.is_decompressor) return false;
+        const int marker = info.err->msg_parm.i[1];
+        return reinterpret_cast<const jpeg_decompress_struct&>(info).input_scan_number > 0 &&
+               (marker == JPEG_EOI || marker == start_of_scan);
+    }
+    return code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER || code == JWRN_MUST_RESYNC || code == JWRN_HUFF_BAD_CODE ||
+           code == JWRN_ARITH_BAD_CODE;
 }
 
 }  // namespace vantrel_io::preview

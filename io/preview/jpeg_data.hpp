@@ -8,6 +8,7 @@
 #include "records/image/data_bounds.hpp"
 
 struct jpeg_decompress_struct;
+struct jpeg_common_struct;
 
 namespace vantrel_io::preview {
 
@@ -41,8 +42,10 @@ bool data_covers_frame(const jpeg_decompress_struct& info);
 bool too_many_scans(const jpeg_decompress_struct& info);
 inline constexpr const char* too_many_scans_text = "the JPEG has too many scans";
 
-// Whether a libjpeg warning's code says the data is missing or broken off: the decoder goes on
-// with grey, or with zeros after a corrupt code or a restart out of turn.
-bool warns_of_missing_data(int message_code);
+// Whether the warning libjpeg is giving says that data is missing, broken off or left over: the
+// decoder goes on with grey, or with zeros after a corrupt code or a restart out of turn, or found
+// bytes after a scan's data that no marker starts ("extraneous bytes before marker" the end
+// marker or the next scan, however few; before a header segment they stay harmless).
+bool warns_of_missing_data(const jpeg_common_struct& info);
 
 }  // namespace vantrel_io::preview

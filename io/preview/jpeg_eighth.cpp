@@ -251,13 +251,15 @@ bool read_mcu(const Scan& scan, Reader& r, std::int16_t* out) {
     return true;
 }
 
-// MCUs [first, end) from the bit `from` into `diffs` (all MCUs' differences in order).
+// MCUs [first, end) from the bit `from` into `diffs` (all MCUs' differences in order); `after`,
+// if given, is set to the bit after the last.
 bool read_mcus(const Scan& scan, const Entropy& e, std::uint64_t from, std::uint64_t first, std::uint64_t end,
-               std::vector<std::int16_t>& diffs) {
+               std::vector<std::int16_t>& diffs, std::uint64_t* after = nullptr) {
     Reader r(e, from);
     const std::size_t per_mcu = scan.mcu_blocks.size();
     for (std::uint64_t m = first; m < end; ++m)
         if (!read_mcu(scan, r, diffs.data() + m * per_mcu)) return false;
+    if (after) *after = r.position();
     return true;
 }
 
@@ -298,12 +300,13 @@ Guess guess(const Scan& scan, const Entropy& e, std::uint64_t from, std::uint64_
 
 // Without restart markers: stretches guessed side by side, then joined in order. The true decode
 // runs on from the end of what it has until it meets an MCU start of the next stretch's guess,
-// and takes the guess from there; only those few MCUs are decoded twice.
-bool read_in_stretches(const Scan& scan, const Entropy& e, std::vector<std::int16_t>& diffs) {
+// and takes the guess from there; only those few MCUs are decoded twice. `after` is set to the bit
+// after the last MCU.
+bool read_in_stretches(const Scan& scan, const Entropy& e, std::vector<std::int16_t>& diffs, std::uint64_t& after) {
     const std::uint64_t bits = std::uint64_t{e.size} * 8, mcus = scan.mcus();
     const std::size_t per_mcu = scan.mcu_blocks.size();
     const std::size_t stretches = std::clamp<std::size_t>(e.size / (1 << 20), 1, 4);
-    if (stretches == 1) return read_mcus(scan, e, 0, 0, mcus, diffs);
+    if (stretches == 1) return read_mcus(scan, e, 0, 0, mcus, diffs, &after);
     std::vector<Guess> guesses(stretches);
     tbb::parallel_for(std::size_t{0}, stretches, [&](std::size_t s) {
         const std::uint64_t from = bits * s / stretches / 8 * 8;
@@ -331,7 +334,8 @@ bool read_in_stretches(const Scan& scan, const Entropy& e, std::vector<std::int1
             while (next != g.starts.end() && *next < at) ++next;
         }
     }
-    return done == mcus || read_mcus(scan, e, at, done, mcus, diffs);
+    after = at;
+    return done == mcus || read_mcus(scan, e, at, done, mcus, diffs, &after);
 }
 
 // The DC terms from their differences: a predictor per component, from zero at each restart.
@@ -466,18 +470,23 @@ std::optional<Image> decode_jpeg_eighth(const jpeg_decompress_struct& header, st
     const std::uint64_t mcus = scan->mcus();
     const std::uint64_t interval = header.restart_interval;
     std::vector<std::int16_t> diffs(mcus * scan->mcu_blocks.size());
+    std::uint64_t after = 0;
     if (interval == 0) {
-        if (!entropy->restarts.empty() || !read_in_stretches(*scan, *entropy, diffs)) return std::nullopt;
+        if (!entropy->restarts.empty() || !read_in_stretches(*scan, *entropy, diffs, after)) return std::nullopt;
     } else {
         const std::uint64_t intervals = (mcus + interval - 1) / interval;
         if (entropy->restarts.size() != intervals - 1) return std::nullopt;
         std::atomic<bool> ok{true};
         tbb::parallel_for(std::uint64_t{0}, intervals, [&](std::uint64_t i) {
             const std::uint64_t from = i == 0 ? 0 : std::uint64_t{entropy->restarts[i - 1]} * 8;
-            if (!read_mcus(*scan, *entropy, from, i * interval, std::min(mcus, (i + 1) * interval), diffs)) ok = false;
+            std::uint64_t* last = i + 1 == intervals ? &after : nullptr;
+            if (!read_mcus(*scan, *entropy, from, i * interval, std::min(mcus, (i + 1) * interval), diffs, last)) ok = false;
         });
         if (!ok) return std::nullopt;
     }
+    // Bytes left after the last MCU, before the end marker: data the scan didn't take, or garbage
+    // it took for its own (libjpeg warns of them), for libjpeg to judge.
+    if ((after + 7) / 8 < entropy->size) return std::nullopt;
     place(*scan, diffs, interval);
 
     // Each block one sample; subsampled components repeated over the pixels they cover.

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "fixtures/forged_photos.hpp"
 #include "fixtures/jpeg_encoder.hpp"
 #include "fixtures/raw_containers.hpp"
 #include "image_fixtures.hpp"
@@ -214,6 +215,30 @@ TEST(DecodeImage, ContentWinsOverTheExtension) {
 
     write(folder / "photo", encode_jpeg(8, 8, 1, std::vector<std::uint8_t>(64, 128)));
     EXPECT_TRUE(decode_image(folder / "photo"));
+}
+
+// A photo of a format decoded here whose header claims more pixels than any photo opened is too
+// large, not of an unsupported format.
+TEST(DecodeImage, APhotoOverTheSizeLimitIsTooLargeNotUnsupported) {
+    Bytes tiff = forged_photos::laid_out({}, {Bytes(256, 9)});
+    forged_photos::set_tiff_field(tiff, TIFFTAG_IMAGEWIDTH, 2'000'000'000);
+    forged_photos::set_tiff_field(tiff, TIFFTAG_IMAGELENGTH, 1);
+    forged_photos::set_tiff_field(tiff, TIFFTAG_ROWSPERSTRIP, 1);
+    struct Case {
+        const char* name;
+        Bytes file;
+        ImageFormat format;
+    };
+    const Case cases[] = {
+        {"PNG", forged_photos::png_of(2'000'000'000, 1, 8, 0, Bytes(64, 0)), ImageFormat::Png},
+        {"TIFF", tiff, ImageFormat::Tiff},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto decoded = decode_image_bytes(c.file, c.format);
+        ASSERT_FALSE(decoded);
+        EXPECT_EQ(decoded.error().full(), "Could not decode image: the image is too large (2000000000 × 1 px)");
+    }
 }
 
 TEST(DecodeImage, Failures) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/damaged_jpegs.hpp"
 #include "fixtures/forged_photos.hpp"
 #include "fixtures/jpeg_encoder.hpp"
 #include "image_fixtures.hpp"
@@ -237,6 +238,50 @@ TEST(MissingData, AJpegBrokenWithinItsFileIsDamagedAndOneCutShortIsNot) {
     auto sound = decode_image_bytes(whole, ImageFormat::Jpeg);
     ASSERT_TRUE(sound);
     EXPECT_FALSE(sound->incomplete || sound->damaged);
+}
+
+// A whole file whose decoder discards data or finds some left over is damaged, however little:
+// a JPEG whose last 31 % is zeros (a copy that failed) or with 21 bytes changed mid-scan, whose
+// only sign is bytes before the end marker, one whose scan breaks and whose damage sends libjpeg
+// past its end marker (the file still ends with it: not cut short), and a PackBits strip of junk
+// whose runs overrun it.
+// Junk between a JPEG's header segments leaves a sound photo.
+TEST(MissingData, DataDiscardedOrLeftOverIsDamage) {
+    test_support::TempFolder folder;
+    const Bytes dense = damaged_jpegs::photo(true), camera = damaged_jpegs::photo(false);
+    // The bottom strip's data moved to the end and replaced by as much noise as its runs need to
+    // overrun it, and more.
+    Bytes packbits = forged_photos::two_strips(folder / "packbits.tif", {64, 64, PHOTOMETRIC_MINISBLACK, 1, 8, COMPRESSION_PACKBITS});
+    const Bytes junk = forged_photos::noise(8000, 11);
+    forged_photos::set_tiff_field(packbits, TIFFTAG_STRIPOFFSETS, static_cast<std::uint32_t>(packbits.size()), 1);
+    forged_photos::set_tiff_field(packbits, TIFFTAG_STRIPBYTECOUNTS, static_cast<std::uint32_t>(junk.size()), 1);
+    packbits.insert(packbits.end(), junk.begin(), junk.end());
+    struct Case {
+        const char* name;
+        Bytes file;
+        ImageFormat format;
+        bool damaged;
+    };
+    const Case cases[] = {
+        {"JPEG, its last 31 % zeros", damaged_jpegs::zero_tail(dense, 0.31), ImageFormat::Jpeg, true},
+        {"JPEG, 21 bytes changed mid-scan", damaged_jpegs::changed_mid_scan(camera, 21, 0), ImageFormat::Jpeg, true},
+        {"PackBits strip of junk", packbits, ImageFormat::Tiff, true},
+        {"JPEG whose scan breaks and a forged segment runs past its end marker", damaged_jpegs::broken_into_a_long_segment(camera),
+         ImageFormat::Jpeg, true},
+        {"JPEG, junk before its tables", damaged_jpegs::junk_before_tables(camera, 40), ImageFormat::Jpeg, false},
+        {"dense JPEG", dense, ImageFormat::Jpeg, false},
+        {"camera JPEG", camera, ImageFormat::Jpeg, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto decoded = decode_image_bytes(c.file, c.format);
+        if (!decoded) {
+            EXPECT_TRUE(c.damaged) << decoded.error().full();
+            continue;
+        }
+        EXPECT_EQ(decoded->damaged, c.damaged);
+        EXPECT_EQ(decoded->incomplete, c.damaged);
+    }
 }
 
 // A TIFF strip that doesn't decode in a whole file is damage, not a file that ends early; a strip

@@ -16,6 +16,7 @@
 #include "fixtures/forged_photos.hpp"
 #include "fixtures/jpeg_encoder.hpp"
 #include "fixtures/old_jpeg_tiff.hpp"
+#include "fixtures/tiff_byte_order.hpp"
 
 namespace vantrel_core::photo {
 namespace old_jpeg_tiff_test {
@@ -49,6 +50,36 @@ TEST(OldJpegTiff, BothLayoutsOpenAsLibjpegDecodesTheirJpeg) {
     }
 }
 
+// Written big-endian, the same strips make the same picture: the decoder reads them in the same
+// order whatever the directory's byte order.
+TEST(OldJpegTiff, BothByteOrdersOpenAsLibjpegDecodesTheirJpeg) {
+    struct Size {
+        std::uint32_t width, height;
+    };
+    for (const Size size : {Size{160, 160}, Size{W, H}, Size{3000, 2000}}) {
+        for (const auto& l : old_jpeg_tiff::samples(size.width, size.height)) {
+            std::uint32_t w = 0, h = 0;
+            const Bytes reference = codec_fixtures::libjpeg_rgba(l.jpeg, 1, w, h, false);
+            for (const bool big : {false, true}) {
+                SCOPED_TRACE(l.name + (big ? ", big-endian " : ", little-endian ") + std::to_string(size.width));
+                const Bytes file = big ? tiff_byte_order::big_endian(l.tiff) : l.tiff;
+                auto decoded = decode_image_bytes(file, ImageFormat::Tiff);
+                ASSERT_TRUE(decoded) << decoded.error().full();
+                EXPECT_FALSE(decoded->incomplete);
+                ASSERT_EQ(decoded->image.width, size.width);
+                ASSERT_EQ(decoded->image.height, size.height);
+                const image::Image rgba = image::to_rgba8(decoded->image);
+                const auto& s = rgba.as<std::uint8_t>();
+                ASSERT_EQ(s.size(), reference.size());
+                int most = 0;
+                for (std::size_t i = 0; i < s.size(); ++i)
+                    if (i % 4 != 3) most = std::max(most, std::abs(int(s[i]) - int(reference[i])));
+                EXPECT_LE(most, 1);
+            }
+        }
+    }
+}
+
 // The file cut at a share of its JPEG data (its directory and tables stay whole): a scanner's file
 // copied in part. A few per cent of the rows is still a photo to show, as it was before such files
 // had their rows counted first.
@@ -56,9 +87,9 @@ TEST(OldJpegTiff, OneCutShortOpensWithTheRowsItHoldsSaidIncomplete) {
     for (const auto& l : old_jpeg_tiff::samples(W, H)) {
         std::uint32_t w = 0, h = 0;
         const Bytes reference = codec_fixtures::libjpeg_rgba(l.jpeg, 1, w, h, false);
-        for (const double kept : {0.4, 0.3, 0.08}) {
-            SCOPED_TRACE(l.name + ", " + std::to_string(kept));
-            Bytes cut = l.tiff;
+        for (const double kept : {0.4, 0.3, 0.08}) for (const bool big : {false, true}) {
+            SCOPED_TRACE(l.name + ", " + std::to_string(kept) + (big ? ", big-endian" : ""));
+            Bytes cut = big ? tiff_byte_order::big_endian(l.tiff) : l.tiff;
             cut.resize(cut.size() - static_cast<std::size_t>(l.jpeg.size() * (1 - kept)));
             auto decoded = decode_image_bytes(cut, ImageFormat::Tiff);
             ASSERT_TRUE(decoded) << decoded.error().full();
@@ -109,20 +140,31 @@ TEST(OldJpegTiff, JunkStripsAreRefusedAsDamaged) {
     }
 }
 
-// A file whose data breaks down within it, rows of noise after sound ones, is said damaged, not
-// cut short; one cut short says that it is.
+// A file whose data breaks down within it after more than half of its rows, rows of noise after
+// sound ones, is said damaged, not cut short, and shows the rows before the noise; one cut short
+// says that it is. One that breaks down before half of its rows is refused, as every other TIFF
+// is. Either byte order.
 TEST(OldJpegTiff, DataBreakingDownWithinTheFileIsDamaged) {
-    for (const auto& l : old_jpeg_tiff::samples(W, H)) {
-        SCOPED_TRACE(l.name);
-        Bytes broken = l.tiff;
-        const std::size_t from = broken.size() - l.jpeg.size() / 2;
+    for (const auto& l : old_jpeg_tiff::samples(W, H)) for (const bool big : {false, true}) {
+        SCOPED_TRACE(l.name + (big ? ", big-endian" : ""));
+        const Bytes whole = big ? tiff_byte_order::big_endian(l.tiff) : l.tiff;
+        Bytes broken = whole;
         const Bytes noise = forged_photos::noise(l.jpeg.size() / 4, 9);
+        Bytes early = whole;
+        std::copy(noise.begin(), noise.end(), early.end() - static_cast<std::ptrdiff_t>(l.jpeg.size() * 7 / 8));
+        auto decoded = decode_image_bytes(early, ImageFormat::Tiff);
+        ASSERT_FALSE(decoded);
+        EXPECT_EQ(decoded.error().full(), "Could not decode image: the TIFF data is damaged");
+        const std::size_t from = broken.size() - l.jpeg.size() * 3 / 8;
         std::copy(noise.begin(), noise.end(), broken.begin() + static_cast<std::ptrdiff_t>(from));
-        auto decoded = decode_image_bytes(broken, ImageFormat::Tiff);
+        decoded = decode_image_bytes(broken, ImageFormat::Tiff);
         ASSERT_TRUE(decoded) << decoded.error().full();
         EXPECT_TRUE(decoded->incomplete);
         EXPECT_TRUE(decoded->damaged);
-        Bytes cut = l.tiff;
+        // What decodes before the noise is shown as the whole file has it.
+        std::uint32_t w = 0, h = 0;
+        EXPECT_LE(largest_difference(decoded->image, codec_fixtures::libjpeg_rgba(l.jpeg, 1, w, h, false), 0, H / 2), 1);
+        Bytes cut = whole;
         cut.resize(from);
         decoded = decode_image_bytes(cut, ImageFormat::Tiff);
         ASSERT_TRUE(decoded) << decoded.error().full();

@@ -17,6 +17,7 @@
 
 #include "base/log.hpp"
 #include "fixtures/forged_photos.hpp"
+#include "fixtures/old_jpeg_tiff.hpp"
 #include "fixtures/tiff_builder.hpp"
 #include "image_fixtures.hpp"
 #include "support/temp_folder.hpp"
@@ -105,6 +106,29 @@ TEST(TiffBounds, JunkOfEveryCompressionIsRefusedHavingCommittedLittle) {
             ASSERT_FALSE(decoded) << "decoded " << decoded->width << " × " << decoded->height << (incomplete ? ", incomplete" : "");
             EXPECT_FALSE(names_libtiff(decoded.error().error.full())) << decoded.error().error.full();
         }
+}
+
+// An old-style JPEG whose first 16 rows are real and whose data then turns to noise, under a
+// large claim: its data can't fill half the image, which is refused as damaged having decoded
+// little more than its real rows.
+TEST(TiffBounds, OldJpegOfAFewRealRowsThenJunkIsRefusedHavingCommittedLittle) {
+    struct Case {
+        std::uint32_t width, height;
+        std::size_t bytes;
+    };
+    for (const Case& c : {Case{8000, 6000, 400'000}, Case{16000, 12000, 1'500'000}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " × " + std::to_string(c.height));
+        const Bytes file = old_jpeg_tiff::real_rows_then_junk(c.width, c.height, c.bytes, 5);
+        reset_peak_resident();
+        reset_largest_allocation();
+        const std::uint64_t before = peak_resident();
+        bool incomplete = false;
+        auto decoded = decode_tiff(file, &incomplete);
+        EXPECT_LT(peak_resident(), before + (96u << 20));
+        EXPECT_LT(largest_allocation.load(), std::size_t{64} << 20);
+        ASSERT_FALSE(decoded) << "decoded " << decoded->width << " × " << decoded->height << (incomplete ? ", incomplete" : "");
+        EXPECT_EQ(decoded.error().error.full(), "the TIFF data is damaged");
+    }
 }
 
 // What a small damaged file says is ours too: libtiff's texts go to the log.

@@ -1,5 +1,6 @@
 #include "io/preview/decode.hpp"
 
+#include "fixtures/damaged_jpegs.hpp"
 #include "preview_fixtures.hpp"
 
 #include <gtest/gtest.h>
@@ -145,6 +146,23 @@ TEST(PreviewOrient, EveryOrientation) {
         std::vector<std::uint8_t> reds;
         for (std::size_t i = 0; i < out.as<std::uint8_t>().size(); i += 4) reds.push_back(out.as<std::uint8_t>()[i]);
         EXPECT_EQ(reds, c.reds) << c.orientation;
+    }
+}
+
+// A whole file whose scan leaves bytes before its end marker (zeros where a failed copy stopped,
+// bytes changed mid-scan) is no preview either; junk between header segments leaves a sound one.
+TEST(PreviewDecode, AScanThatLeavesBytesBeforeItsEndIsNoPreview) {
+    const Bytes dense = damaged_jpegs::photo(true), camera = damaged_jpegs::photo(false);
+    for (const Bytes& damaged : {damaged_jpegs::zero_tail(dense, 0.31), damaged_jpegs::changed_mid_scan(camera, 21, 0)})
+        for (const std::uint32_t target : {0u, 100u, 640u}) {
+            SCOPED_TRACE(target);
+            EXPECT_FALSE(preview::decode_jpeg(damaged, target));
+            EXPECT_FALSE(preview::decode_jpeg_at_least(damaged, target));
+        }
+    for (const std::uint32_t target : {0u, 100u, 640u}) {
+        SCOPED_TRACE(target);
+        EXPECT_TRUE(preview::decode_jpeg(damaged_jpegs::junk_before_tables(camera, 40), target));
+        EXPECT_TRUE(preview::decode_jpeg_at_least(damaged_jpegs::junk_before_tables(camera, 40), target));
     }
 }
 
