@@ -9,6 +9,7 @@
 #include "store/catalog/write_batch.hpp"
 #include "store/file_io.hpp"
 #include "store/fingerprint.hpp"
+#include "store/thread/journal_texts.hpp"
 #include "store/thread/open_texts.hpp"
 #include "store/thread/server.hpp"
 #include "store/thread/start_texts.hpp"
@@ -657,7 +658,7 @@ std::optional<Notice> open_notice(const OpenReport& report) {
     if (catalog && catalog->lost_session) say("Edits may be missing", *catalog->lost_session + ".");
     if (catalog)
         for (const auto& kept : catalog->journals_kept_aside) {
-            auto paragraph = journal_kept_aside_paragraph(kept);
+            auto paragraph = kept.damaged > 0 ? journal_damaged_paragraph(kept) : journal_kept_aside_paragraph(kept);
             say(paragraph.heading, std::move(paragraph.text));
         }
     if (catalog && catalog->damage_found)
