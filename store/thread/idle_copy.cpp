@@ -4,22 +4,49 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace vantrel_store::thread {
 
 void Server::keep_copy() {
-    if (pending_.empty()) {
+    if (pending_.empty() && held_edits_.empty()) {
         if (note_room_) rescue_file::release_note_room(*std::exchange(note_room_, std::nullopt));
         return drop_copy();
     }
     if (copied_ == changes_) return;
     copied_ = changes_;
     std::vector<std::filesystem::path> paths;
-    const auto entries = entries_to_rescue(&paths, true);
+    auto entries = entries_to_rescue(&paths, true);
+    // Edits made while the start waits for a held catalog, as serving them will make them.
+    for (const auto& [path, edit] : held_edits_) {
+        const auto it = pending_.find(path);
+        Waiting made = it != pending_.end() ? it->second : Waiting{};
+        catalog::replace_entry(made);
+        made.edit = edit;
+        made.blind = made.blind || unread_.contains(path);
+        // Marks set meanwhile go with it, as with a save; beside a blind one they wait.
+        if (made.marks && !made.blind) {
+            made.marks->apply(*made.edit);
+            made.marks.reset();
+        }
+        auto entry = catalog::rescue_entry(store_ ? &*store_ : nullptr, path, made);
+        if (!entry) {
+            base::log::error(log_target, "The edit of {} can't be kept: {}", catalog::path_text(path),
+                             entry.error().full());
+            continue;
+        }
+        if (const auto at = std::find(paths.begin(), paths.end(), path); at != paths.end()) {
+            entries[static_cast<std::size_t>(at - paths.begin())] = std::move(*entry);
+        } else {
+            paths.push_back(path);
+            entries.push_back(std::move(*entry));
+        }
+    }
     // The photos are hashed once: the next copies take their keys from here.
     for (std::size_t i = 0; i < paths.size(); ++i) {
-        auto& waiting = pending_[paths[i]];
-        if (!waiting.fingerprint && !entries[i].record.fingerprint.empty())
-            waiting.fingerprint = entries[i].record.fingerprint;
+        const auto it = pending_.find(paths[i]);
+        if (it != pending_.end() && !it->second.fingerprint && !entries[i].record.fingerprint.empty())
+            it->second.fingerprint = entries[i].record.fingerprint;
     }
     if (entries.empty()) return drop_copy();
     auto written = rescue_file::keep_copy(entries, places_);

@@ -31,6 +31,8 @@ void Server::open(const std::function<bool(std::chrono::milliseconds)>& quitting
         opened = catalog::Catalog::open_for_start(folder_, stop());
     }
     opened_at_ = std::chrono::steady_clock::now();
+    // Served next, first of all: the copy for a kill keeps them until then.
+    held_edits_.clear();
     if (said_wait) ui_.waiting_for_catalog({});
     OpenReport report;
     if (opened) {
@@ -78,6 +80,12 @@ void Server::open(const std::function<bool(std::chrono::milliseconds)>& quitting
 
 void Server::hold(StoreRequest::Mark& mark) {
     for (const auto& text : mark.paths) catalog::add_marks(pending_[std::filesystem::path(text)], mark.marks);
+    ++changes_;
+    keep_copy();
+}
+
+void Server::hold(const StoreRequest::Save& save) {
+    held_edits_.insert_or_assign(save.path, save.edit);
     ++changes_;
     keep_copy();
 }

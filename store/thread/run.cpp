@@ -702,6 +702,8 @@ void run(base::Receiver<StoreRequest> requests, std::filesystem::path folder, Ui
             server.hold(*mark);
             return false;
         }
+        // An edit is copied too, and served in its turn.
+        if (const auto* save = std::get_if<StoreRequest::Save>(&next->value)) server.hold(*save);
         early.push_back(std::move(*next));
         return quitting;
     });

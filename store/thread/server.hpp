@@ -90,6 +90,8 @@ public:
     // Marks made while the start waits for a catalog another window holds: they show, and a copy
     // outside the catalog's folder keeps them through a kill until the catalog takes them.
     void hold(StoreRequest::Mark& mark);
+    // An edit made then is copied the same way; it is served, in its turn, once the wait is over.
+    void hold(const StoreRequest::Save& save);
     // A batch whose change (marks, pasted settings) still waits is said once, for all of its
     // photos: also when it went into an edit that waited already.
     void say_not_saved(const std::vector<std::filesystem::path>& paths, std::string_view what);
@@ -237,6 +239,8 @@ private:
     std::chrono::steady_clock::time_point next_reopen_{};
     std::uint64_t saves_lost_ = 0;
     std::map<std::filesystem::path, Waiting> pending_;
+    // Edits made while the start waits for a held catalog, until they are served.
+    std::map<std::filesystem::path, vantrel_core::edit::Edit> held_edits_;
     std::set<std::filesystem::path> unread_;
     // Rescue files taken in and not removed yet, with whether this session wrote any of them.
     std::map<std::filesystem::path, bool> rescue_files_;

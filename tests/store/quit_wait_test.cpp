@@ -1,6 +1,8 @@
-// The quit's wait for a store thread that is held (a catalog stuck on its disk): what the thread
-// hasn't taken is kept from the wait's first moment, so a SIGKILL after the SIGTERM, at any point
-// of the wait, loses nothing; the next start takes it in.
+// Kills while the store can't write: during the quit's wait for a store thread that is held (a
+// catalog stuck on its disk), what the thread hasn't taken is kept from the wait's first moment,
+// so a SIGKILL after the SIGTERM, at any point of the wait, loses nothing; and an edit made while
+// the start waits for a catalog another process holds is kept through a kill as marks are. The
+// next start takes it in.
 #include "child_process.hpp"
 #include "store/catalog/marks.hpp"
 #include "store/thread/edit_store.hpp"
@@ -8,8 +10,10 @@
 #include "support/env_var.hpp"
 #include "temp_folder.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/file.h>
 
 #include <chrono>
 #include <thread>
@@ -82,6 +86,36 @@ TEST(QuitWait, AKillDuringAHeldQuitLosesNothing) {
         // The thread lets the catalog go once it has served its last request.
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
+}
+
+TEST(QuitWait, AnEditMadeWhileTheStartWaitsForAHeldCatalogSurvivesAKill) {
+    store_test::TempFolder dir;
+    const EnvVar data_home("XDG_DATA_HOME", (dir / "data").string());
+    const EnvVar temporary("TMPDIR", (dir / "tmp").string());
+    fs::create_directories(dir / "tmp");
+    const auto photo = dir / "p.jpg";
+    store_test::write_bytes(photo, "pixels of p");
+    const auto folder = dir / "config" / "Catalog";
+    fs::create_directories(folder);
+    const int lock = ::open((folder / "VANTReL.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    auto child = store_test::spawn_child({"store-held-start-edit", (dir / "config").string(), photo.string()});
+    ASSERT_EQ(first_line(child.out, std::chrono::seconds(30)), "ok\n");
+    // Still in the start's wait (15 s): killed.
+    ::kill(child.pid, SIGKILL);
+    (void)store_test::wait_for(child.pid);
+    ::close(child.out);
+    ::close(lock);
+
+    auto store = thread::start(dir / "config", false, {});
+    ASSERT_TRUE(store);
+    const auto edit = load_edit(*store, photo);
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->develop.exposure, 1.5f);
+    EXPECT_EQ(edit->rating, 4);
+    EXPECT_TRUE(flush(*store, 30));
+    EXPECT_EQ(rescue_files_in(dir / "data") + rescue_files_in(dir / "tmp"), 0u);
 }
 
 }  // namespace quit_wait
