@@ -174,13 +174,15 @@ public:
     std::optional<RecoveryReport> recovery;
     std::uint64_t journal_records_added = 0;
     std::uint64_t damaged_lines_skipped = 0;
-    // Journals whose lines over the cap couldn't be taken in: kept under another name instead
-    // of emptied (or left as they are when that fails), and said.
+    // Journals with lines that couldn't be taken in (over the cap, or damaged): kept under
+    // another name instead of emptied (or left as they are when that fails), and said.
     struct JournalKeptAside {
         std::string what;  // "edit journal", "history journal"
         std::filesystem::path kept;
-        std::uint64_t lines = 0;
-        bool moved = false;  // kept under another name
+        std::uint64_t lines = 0;  // over the cap
+        bool moved = false;       // kept under another name
+        std::uint64_t damaged = 0;  // the other lines that couldn't be read
+        std::vector<std::string> names;  // the photos of those whose names can still be read
     };
     std::vector<JournalKeptAside> journals_kept_aside;
     // Said to the user after the open: why no backup was made, what the full check found, and

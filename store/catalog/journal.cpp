@@ -247,6 +247,29 @@ std::optional<Record> take_journal_record(base::FileLines& lines, const base::Fi
     return record;
 }
 
+namespace {
+
+constexpr std::size_t damaged_names_kept = 20;
+constexpr std::size_t longest_name = 255;
+
+// The photo a damaged line was about, when its name is still there to read and show.
+std::optional<std::string> name_in_damaged_line(std::string_view line) {
+    constexpr std::string_view key = "\"file_name\":\"";
+    const auto at = line.find(key);
+    if (at == std::string_view::npos) return std::nullopt;
+    const auto from = at + key.size();
+    const auto to = line.find('"', from);
+    if (to == std::string_view::npos || to == from || to - from > longest_name) return std::nullopt;
+    const auto name = line.substr(from, to - from);
+    // Damaged bytes are no part of a name to show.
+    for (const char c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == '\\') return std::nullopt;
+    if (!base::is_valid_utf8(name)) return std::nullopt;
+    return std::string(name);
+}
+
+}  // namespace
+
 base::Result<JournalRead> replay_journal(const std::filesystem::path& path,
                                          const std::function<void(Record, std::uint64_t)>& take,
                                          const std::atomic<bool>* stop) {
@@ -254,9 +277,14 @@ base::Result<JournalRead> replay_journal(const std::filesystem::path& path,
     auto read = read_journal_lines(
         path,
         [&](std::string_view line, std::uint64_t offset, base::FileLines& lines) {
+            // A large line is handed over to its record as it is read: only a small one is still
+            // there to name its photo once it fails.
+            const bool small = line.size() < streamed_edit_bytes;
             auto record = take_journal_record(lines, {line, offset, false});
             if (!record) {
                 ++replay.damaged_lines;
+                if (small && replay.damaged_names.size() < damaged_names_kept)
+                    if (auto name = name_in_damaged_line(line)) replay.damaged_names.push_back(std::move(*name));
                 return;
             }
             ++replay.records;

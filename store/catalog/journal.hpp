@@ -96,6 +96,8 @@ struct JournalRead {
     std::uint64_t records = 0;        // usable lines
     std::uint64_t damaged_lines = 0;  // unusable ones
     std::uint64_t too_long_lines = 0;  // of them, those over the cap
+    // The photos of damaged lines whose names can still be read, the first few.
+    std::vector<std::string> damaged_names;
     bool whole = true;
 };
 // Each usable record of the journal, in file order, with the offset of its line; one record held

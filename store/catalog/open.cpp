@@ -102,8 +102,8 @@ base::Result<std::uint64_t> take_in_history_journal(sqlite::Connection& connecti
     return damaged->too_long;
 }
 
-// A journal that held lines over the cap is set aside instead of emptied, and a new one opened
-// in its place: those lines may still help by hand. One that can't be set aside (or whose new
+// A journal that held lines over the cap, or damaged ones, is set aside instead of emptied, and a
+// new one opened in its place: those lines may still help by hand. One that can't be set aside (or whose new
 // file can't be made) stays as it is, and is read again at the next open.
 std::filesystem::path keep_journal_aside(const std::filesystem::path& path,
                                          const std::function<base::Result<void>()>& reopen) {
@@ -286,14 +286,17 @@ base::Result<void> take_in_journal(Catalog& catalog, const std::vector<std::file
         !backups_taken->session.empty() && std::filesystem::is_regular_file(backups_taken->session, stat_error);
     if (!replay->read.whole) base::log::warn(log_target, "Edit journal kept: it couldn't be read to its end");
     if (backups_taken->known_good && merged && covered && replay->read.whole) {
-        if (const auto too_long = replay->read.too_long_lines; too_long > 0) {
+        // A damaged line is kept with its journal, like one over the cap: it may still help by hand.
+        if (const auto too_long = replay->read.too_long_lines; replay->read.damaged_lines > 0) {
             const auto kept = keep_journal_aside(journal_path, [&]() -> base::Result<void> {
                 auto fresh = Journal::open(journal_path);
                 if (!fresh) return std::unexpected(fresh.error());
                 catalog.journal = std::move(*fresh);
                 return {};
             });
-            catalog.journals_kept_aside.push_back({"edit journal", kept, too_long, kept != journal_path});
+            catalog.journals_kept_aside.push_back({"edit journal", kept, too_long, kept != journal_path,
+                                                   replay->read.damaged_lines - too_long,
+                                                   std::move(replay->read.damaged_names)});
         } else if (auto r = catalog.journal.reset(); !r) {
             return base::fail("couldn't reset the edit journal", r.error());
         }

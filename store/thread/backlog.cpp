@@ -34,6 +34,7 @@ void Backlog::count(const Change& change, int by) {
 Backlog::Ticket Backlog::add(std::vector<Change> changes) {
     std::lock_guard lock(mutex_);
     for (const auto& change : changes) count(change, 1);
+    ++version_;
     const auto id = next_++;
     entries_.emplace(id, std::move(changes));
     return Ticket(shared_from_this(), id);
@@ -45,6 +46,7 @@ void Backlog::done(std::uint64_t id) {
     if (it == entries_.end()) return;
     for (const auto& change : it->second) count(change, -1);
     entries_.erase(it);
+    ++version_;
 }
 
 catalog::ChangeCount Backlog::waiting() const {
@@ -52,18 +54,33 @@ catalog::ChangeCount Backlog::waiting() const {
     return waiting_;
 }
 
-std::vector<Backlog::Change> Backlog::take() {
+std::vector<Backlog::Change> Backlog::take(std::uint64_t* version) {
     std::map<std::uint64_t, std::vector<Change>> taken;
     {
         std::lock_guard lock(mutex_);
+        if (version) *version = version_;
         taken.swap(entries_);
         photos_.clear();
         waiting_ = {};
+        ++version_;
     }
     std::vector<Change> out;
     for (auto& [id, changes] : taken)
         for (auto& change : changes) out.push_back(std::move(change));
     return out;
+}
+
+std::vector<Backlog::Change> Backlog::copy(std::uint64_t* version) const {
+    std::lock_guard lock(mutex_);
+    if (version) *version = version_;
+    std::vector<Change> out;
+    for (const auto& [id, changes] : entries_) out.insert(out.end(), changes.begin(), changes.end());
+    return out;
+}
+
+std::uint64_t Backlog::version() const {
+    std::lock_guard lock(mutex_);
+    return version_;
 }
 
 }  // namespace vantrel_store

@@ -48,8 +48,13 @@ public:
     Ticket add(std::vector<Change> changes);
     // The photos whose changes wait, counted as every text counts them.
     catalog::ChangeCount waiting() const;
-    // Everything still waiting, in the order it was sent; nothing waits afterwards.
-    std::vector<Change> take();
+    // Everything still waiting, in the order it was sent; nothing waits afterwards. `version`
+    // gets the version of what was taken.
+    std::vector<Change> take(std::uint64_t* version = nullptr);
+    // The same, left waiting.
+    std::vector<Change> copy(std::uint64_t* version = nullptr) const;
+    // Grows whenever a change comes or goes: a copy made at one count is current while it holds.
+    std::uint64_t version() const;
 
 private:
     void done(std::uint64_t id);
@@ -63,6 +68,7 @@ private:
     mutable std::mutex mutex_;
     std::map<std::uint64_t, std::vector<Change>> entries_;
     std::uint64_t next_ = 1;
+    std::uint64_t version_ = 0;
     std::unordered_map<std::string, Refs> photos_;
     catalog::ChangeCount waiting_;
 };

@@ -125,8 +125,11 @@ void set_keep_edits_in_folders(const EditStore& store, bool keep) {
 
 namespace {
 
+// Asked while the wait lasts, this often.
+constexpr auto meanwhile_every = std::chrono::milliseconds(200);
+
 std::optional<FlushAck> flush_waiting(const EditStore& store, std::uint64_t seconds, std::uint32_t nanos,
-                                      bool at_quit) {
+                                      bool at_quit, const std::function<void()>& meanwhile = {}) {
     auto [done, answer] = base::reply<FlushAck>();
     const auto start = std::chrono::steady_clock::now();
     if (!store.send(StoreRequest{StoreRequest::Flush{std::move(done), at_quit, at_quit, {}}})) return std::nullopt;
@@ -143,10 +146,28 @@ std::optional<FlushAck> flush_waiting(const EditStore& store, std::uint64_t seco
     if (bounded) {
         const auto deadline = std::chrono::steady_clock::time_point(
             std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::nanoseconds(deadline_ns)));
-        auto got = answer.wait_for(deadline - std::chrono::steady_clock::now());
-        if (got) ack = *got;
-    } else {
+        if (!meanwhile) {
+            auto got = answer.wait_for(deadline - std::chrono::steady_clock::now());
+            if (got) ack = *got;
+            return ack;
+        }
+        for (;;) {
+            meanwhile();
+            const auto now = std::chrono::steady_clock::now();
+            if (now >= deadline) break;
+            auto got = answer.wait_for(std::min<std::chrono::steady_clock::duration>(deadline - now, meanwhile_every));
+            if (got) return *got;
+            if (got.error() == base::RecvError::disconnected) break;
+        }
+    } else if (!meanwhile) {
         ack = answer.wait();
+    } else {
+        for (;;) {
+            meanwhile();
+            auto got = answer.wait_for(meanwhile_every);
+            if (got) return *got;
+            if (got.error() == base::RecvError::disconnected) break;
+        }
     }
     return ack;
 }
@@ -161,9 +182,10 @@ bool flush(const EditStore& store, std::uint64_t seconds, std::uint32_t nanos) {
     return all_stored(flush_waiting(store, seconds, nanos, false));
 }
 
-std::optional<FlushAck> flush_for_quit(const EditStore& store, std::uint64_t seconds) {
+std::optional<FlushAck> flush_for_quit(const EditStore& store, std::uint64_t seconds,
+                                       const std::function<void()>& meanwhile) {
     store.ask_to_quit();
-    return flush_waiting(store, seconds, 0, true);
+    return flush_waiting(store, seconds, 0, true, meanwhile);
 }
 
 bool flush_and_merge(const EditStore& store, std::uint64_t seconds) { return all_stored(flush_for_quit(store, seconds)); }

@@ -189,7 +189,9 @@ bool flush(const EditStore& store, std::uint64_t seconds, std::uint32_t nanos = 
 // The quit's flush: everything written that can be, what can't kept in a rescue file, and the
 // catalog's write-ahead log merged into its file. None when the thread didn't answer in time.
 // Asks the thread to quit first: an open still taking in what an earlier run left stops.
-std::optional<FlushAck> flush_for_quit(const EditStore& store, std::uint64_t seconds);
+// `meanwhile` is called at once and every moment while the wait lasts.
+std::optional<FlushAck> flush_for_quit(const EditStore& store, std::uint64_t seconds,
+                                       const std::function<void()>& meanwhile = {});
 // What the backlog holds, kept in a rescue file beside the thread's own (a quit that can't wait
 // for the thread any longer); the next start takes it in, and says what no place took.
 void keep_backlog(const EditStore& store);

@@ -9,6 +9,12 @@
 //       edits, says "ok", and quits on SIGTERM as the program does: the quit's flush, then exit 0)
 //   crash_child store-quit-dies <config folder> <point> <photo>   (the store thread saves the photo's
 //       edit, which can't be written, and quits; killed at the point)
+//   crash_child store-held-quits <config folder> <hold s> <photo>   (a request holds the store thread
+//       for `hold` seconds, as a catalog stuck on its disk does; five stars are given to the photo
+//       meanwhile; says "ok", and quits on SIGTERM as the program does, with its 10 s wait)
+//   crash_child store-held-start-edit <config folder> <photo>   (the start waits for a catalog another
+//       process holds; an exposure of 1.5, then four stars, are given to the photo meanwhile; says
+//       "ok" a moment later, and waits)
 //   crash_child history-steps <config folder> <photo> <gap ms> <commit delay ms>   (five Exposure steps
 //       and an Undo, `gap` apart, committed as the editor does: edit and history together once no
 //       change came for `commit delay`; says "last step", then "committed <history>" after each
@@ -149,6 +155,40 @@ int run_store_quits(const std::filesystem::path& config, int rating, const std::
     return ack && ack->waiting == 0 ? 0 : 4;
 }
 
+int run_store_held_quits(const std::filesystem::path& config, int hold, const std::filesystem::path& photo) {
+    sigset_t quit_signals;
+    ::sigemptyset(&quit_signals);
+    ::sigaddset(&quit_signals, SIGTERM);
+    ::pthread_sigmask(SIG_BLOCK, &quit_signals, nullptr);
+    auto store = thread::start(config, false, {});
+    if (!store) return 2;
+    (void)flush(*store, 60);
+    store->send(StoreRequest{StoreRequest::Run{
+        [hold](std::optional<Store>&) { std::this_thread::sleep_for(std::chrono::seconds(hold)); }}});
+    save_marks(*store, {photo.string()}, Marks{5, std::nullopt});
+    const std::string ok = "ok\n";
+    if (::write(STDOUT_FILENO, ok.data(), ok.size()) != static_cast<ssize_t>(ok.size())) return 3;
+    int number = 0;
+    ::sigwait(&quit_signals, &number);
+    const auto ack = thread::flush_at_quit(store);
+    const auto said = fmt::format("{}\n", ack ? "answered" : "not answered");
+    (void)!::write(STDOUT_FILENO, said.data(), said.size());
+    return 0;
+}
+
+int run_store_held_start_edit(const std::filesystem::path& config, const std::filesystem::path& photo) {
+    auto store = thread::start(config, false, {});
+    if (!store) return 2;
+    vantrel_core::edit::Edit edit;
+    edit.develop.exposure = 1.5f;
+    save_edit(*store, photo, edit);
+    save_marks(*store, {photo.string()}, Marks{4, std::nullopt});
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const std::string ok = "ok\n";
+    if (::write(STDOUT_FILENO, ok.data(), ok.size()) != static_cast<ssize_t>(ok.size())) return 3;
+    for (;;) ::pause();
+}
+
 int run_store_quit_dies(const std::filesystem::path& config, const std::string& point,
                         const std::filesystem::path& photo) {
     crash_at = point;
@@ -158,6 +198,8 @@ int run_store_quit_dies(const std::filesystem::path& config, const std::string& 
     vantrel_core::edit::Edit edit;
     edit.rating = 3;
     save_edit(*store, photo, edit);
+    // Served before the quit, which then has only the thread's own rescue file to write.
+    (void)flush(*store, 10);
     (void)thread::flush_at_quit(store);
     return 0;  // the point was never reached
 }
@@ -218,9 +260,12 @@ int main(int argc, char** argv) {
         return run_puts(argv[2], argv[3], std::strtol(argv[4], nullptr, 10), argc == 6 ? std::strtoll(argv[5], nullptr, 10) : 0);
     if (argc >= 5 && std::string(argv[1]) == "store-quits")
         return run_store_quits(argv[2], std::atoi(argv[3]), std::vector<std::filesystem::path>(argv + 4, argv + argc));
+    if (argc == 5 && std::string(argv[1]) == "store-held-quits")
+        return run_store_held_quits(argv[2], std::atoi(argv[3]), argv[4]);
+    if (argc == 4 && std::string(argv[1]) == "store-held-start-edit") return run_store_held_start_edit(argv[2], argv[3]);
     if (argc == 5 && std::string(argv[1]) == "store-quit-dies") return run_store_quit_dies(argv[2], argv[3], argv[4]);
     if (argc == 6 && std::string(argv[1]) == "history-steps")
         return run_history_steps(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]));
-    std::fprintf(stderr, "usage: crash_child point|saves|merge|puts|store-quits|store-quit-dies|history-steps ...\n");
+    std::fprintf(stderr, "usage: crash_child point|saves|merge|puts|store-quits|store-held-quits|store-held-start-edit|store-quit-dies|history-steps ...\n");
     return 64;
 }

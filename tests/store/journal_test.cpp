@@ -114,6 +114,37 @@ TEST(Journal, ReplaySkipsDamagedLinesAndKeepsOrder) {
     EXPECT_EQ(replay.damaged_lines, 3u);
 }
 
+// A damaged line names its photo where the name still reads as one: never a name with damaged
+// bytes in it, cut short, or longer than a file name may be.
+TEST(Journal, ReplayNamesThePhotosOfDamagedLines) {
+    const std::string good = journal_line(record("a", 1));
+    const auto named = [](std::string name) {
+        return "0badc0de {\"fingerprint\":\"f\",\"file_name\":\"" + name + "\",\"path\":\"/p\"";
+    };
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {named("p1.jpg"), {"p1.jpg"}},                                   // a damaged checksum
+        {"0badc0de {\"fingerprint\":\"f\",\"file_name\":\"p2.jpg", {}},  // cut off in the name
+        {named("p\\3.jpg"), {}},
+        {named("p\x01" "4.jpg"), {}},
+        {named("p\xff" "5.jpg"), {}},
+        {named(std::string(256, 'n')), {}},
+        {named(std::string(255, 'n')), {std::string(255, 'n')}},
+        {named(""), {}},
+        {"garbage without a name", {}},
+    };
+    for (const auto& [line, names] : cases) {
+        SCOPED_TRACE(line.substr(0, 80));
+        store_test::TempFolder dir;
+        const auto path = dir / "edits.journal";
+        store_test::write_bytes(path, good + line + "\n" + good);
+        auto r = replay_journal(path, [](Record, std::uint64_t) {});
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->records, 2u);
+        EXPECT_EQ(r->damaged_lines, 1u);
+        EXPECT_EQ(r->damaged_names, names);
+    }
+}
+
 TEST(Journal, ReplayEdgeFiles) {
     store_test::TempFolder dir;
     EXPECT_TRUE(replay_journal(dir / "missing").records.empty());

@@ -607,6 +607,54 @@ TEST(CatalogOpen, AJournalLineOverTheCapIsDamagedAndTheRestReplayed) {
     EXPECT_TRUE(catalog->journals_kept_aside.empty());
 }
 
+// A damaged line, wherever it is, costs only its own record: the others are taken in, and the
+// journal is kept whole under a free name, with the photo the line was about where it still reads.
+TEST(CatalogOpen, AJournalWithADamagedLineIsKeptAsideAndTheRestTakenIn) {
+    for (const std::size_t damaged_at : {0u, 1u, 2u}) {
+        SCOPED_TRACE(damaged_at);
+        store_test::TempFolder dir;
+        { ASSERT_TRUE(Catalog::open(dir.path()).value().put(record("saved", 1))); }
+        // An earlier journal kept aside keeps its name.
+        store_test::write_bytes(dir / "edits.journal.damaged", "an earlier one");
+        const std::string names[] = {"p0.jpg", "p1.jpg", "p2.jpg"};
+        std::string text;
+        for (std::size_t i = 0; i < 3; ++i) {
+            auto line = journal_line(record("k" + std::to_string(i), 10, "{\"rating\":5}", names[i]));
+            // One byte of the edit changed: the checksum no longer matches.
+            if (i == damaged_at) line[line.find("rating") + 8] = '4';
+            text += line;
+        }
+        const auto journal = dir / "edits.journal";
+        store_test::write_bytes(journal, text);
+        auto catalog = Catalog::open(dir.path());
+        ASSERT_TRUE(catalog) << catalog.error().full();
+        EXPECT_EQ(catalog->damaged_lines_skipped, 1u);
+        EXPECT_EQ(catalog->journal_records_added, 2u);
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(catalog->get("k" + std::to_string(i)).value().has_value(), i != damaged_at) << i;
+        const auto aside = dir / "edits.journal.damaged-2";
+        ASSERT_EQ(catalog->journals_kept_aside.size(), 1u);
+        const auto& kept = catalog->journals_kept_aside[0];
+        EXPECT_EQ(kept.what, "edit journal");
+        EXPECT_EQ(kept.kept, aside);
+        EXPECT_TRUE(kept.moved);
+        EXPECT_EQ(kept.lines, 0u);
+        EXPECT_EQ(kept.damaged, 1u);
+        EXPECT_EQ(kept.names, std::vector<std::string>{names[damaged_at]});
+        EXPECT_EQ(store_test::read_bytes(aside), text);
+        EXPECT_EQ(store_test::read_bytes(dir / "edits.journal.damaged"), "an earlier one");
+        // A new journal takes the saves; the next open finds nothing more to say.
+        EXPECT_EQ(fs::file_size(journal), 0u);
+        ASSERT_TRUE(catalog->put(record("later", 20)));
+        catalog = std::unexpected(base::Error("closed"));
+        catalog = Catalog::open(dir.path());
+        ASSERT_TRUE(catalog) << catalog.error().full();
+        EXPECT_TRUE(catalog->get("later").value());
+        EXPECT_TRUE(catalog->journals_kept_aside.empty());
+        EXPECT_EQ(store_test::read_bytes(aside), text);
+    }
+}
+
 // The same for the history journal; an earlier copy kept aside keeps its name.
 TEST(CatalogOpen, AHistoryJournalLineOverTheCapIsKeptAside) {
     store_test::TempFolder dir;

@@ -5,7 +5,9 @@
 //   both marks;
 // - the next start shows the photos' stars while the journal that session left still waits;
 // - marks made while the start waits for a catalog another process holds survive kill -9;
-// - 24 keys on a selection of 40 photos, kill -9 0.3 s after the last: the last marks are kept.
+// - 24 keys on a selection of 40 photos, kill -9 0.3 s after the last: the last marks are kept;
+// - marks given while the catalog's disk is stuck, then SIGTERM and SIGKILL 1, 3 and 5 s into the
+//   quit's wait: none of them is lost.
 #include "app/startup/vantrel_child.hpp"
 #include "fixtures/jpeg_encoder.hpp"
 #include "records/edit/edit.hpp"
@@ -19,8 +21,11 @@
 #include "ui/xvfb/pixel_counts.hpp"
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <QColor>
@@ -29,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -260,6 +266,81 @@ TEST(StoreAtScale, ABurstOfKeysOnASelectionThenAKillKeepsTheLastMarks) {
         child.wait(30s);
     }
     EXPECT_EQ(shown_next(home.path(), photos), std::vector<std::string>(photos.size(), "3 1"));
+}
+
+// The catalog's folder on a disk of its own, which can be frozen as a stuck disk is: every write
+// to it waits until it thaws. Thawed and unmounted when dropped.
+class OwnDisk {
+public:
+    OwnDisk(const fs::path& image, const fs::path& at) : at_(at) {
+        fs::create_directories(at);
+        const auto made = std::system(fmt::format("truncate -s 64M '{}' && mkfs.ext4 -q '{}' 2>/dev/null && "
+                                                  "mount -o loop '{}' '{}' 2>/dev/null",
+                                                  image.string(), image.string(), image.string(), at.string())
+                                          .c_str());
+        mounted_ = made == 0;
+    }
+    ~OwnDisk() {
+        thaw();
+        if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+    bool freeze() {
+        fd_ = ::open(at_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        return fd_ >= 0 && ::ioctl(fd_, FIFREEZE, 0) == 0;
+    }
+    void thaw() {
+        if (fd_ < 0) return;
+        (void)::ioctl(fd_, FITHAW, 0);
+        ::close(std::exchange(fd_, -1));
+    }
+
+private:
+    fs::path at_;
+    bool mounted_ = false;
+    int fd_ = -1;
+};
+
+TEST(StoreAtScale, AKillDuringTheQuitsWaitForAStuckCatalogLosesNoMark) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a disk of its own needs root";
+    XDisplay display;
+    ASSERT_TRUE(display.ok());
+    for (const auto kill_after : {1s, 3s, 5s}) {
+        SCOPED_TRACE(kill_after.count());
+        test_support::TempFolder home;
+        const auto photos = write_photos(home.path() / "Shoot", 3);
+        OwnDisk disk(home.path() / "catalog.img", catalog_folder(home.path()));
+        if (!disk.mounted()) GTEST_SKIP() << "no loop device to mount";
+        Keys keys(display);
+        {
+            vantrel_child::Child child({(home.path() / "Shoot").string()}, environment(home.path()));
+            // Before the child is dropped: a child killed on a frozen disk ends once it thaws.
+            struct ThawFirst {
+                OwnDisk& disk;
+                ~ThawFirst() { disk.thaw(); }
+            } thaw_first{disk};
+            const auto window = vantrel::tests::child_window(display, child);
+            ASSERT_TRUE(window) << child.err_so_far();
+            ASSERT_TRUE(eventually([&] { return said(child, "(3 photos)"); }, 30s)) << child.err_so_far();
+            std::this_thread::sleep_for(2s);
+            keys.click(300, 300);
+            std::this_thread::sleep_for(200ms);
+            keys.chord({control, 'a'});
+            std::this_thread::sleep_for(200ms);
+            ASSERT_TRUE(disk.freeze());
+            // Three stars, which the store thread is stuck writing; then five, which wait behind.
+            keys.chord({'3'});
+            std::this_thread::sleep_for(500ms);
+            keys.chord({'5'});
+            std::this_thread::sleep_for(500ms);
+            ::kill(child.pid(), SIGTERM);
+            std::this_thread::sleep_for(kill_after);
+            ::kill(child.pid(), SIGKILL);
+            disk.thaw();
+            child.wait(30s);
+        }
+        EXPECT_EQ(shown_next(home.path(), photos), std::vector<std::string>(photos.size(), "5 0"));
+    }
 }
 
 }  // namespace
