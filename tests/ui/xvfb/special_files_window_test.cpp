@@ -9,6 +9,7 @@
 #include "support/special_files.hpp"
 #include "support/temp_folder.hpp"
 #include "ui/x_display.hpp"
+#include "ui/xvfb/catalog_copy.hpp"
 #include "ui/xvfb/child_window.hpp"
 #include "ui/xvfb/pixel_counts.hpp"
 #include "ui/xvfb/plain_photo.hpp"
@@ -64,30 +65,6 @@ int alert_signs(const QImage& shot) {
     return static_cast<int>(std::count_if(signs.begin(), signs.end(), [](const Sign& s) { return s.pixels >= 20; }));
 }
 
-std::filesystem::path catalog_folder(const std::filesystem::path& home) { return home / "config" / "vantrel" / "Catalog"; }
-
-// The photo's stored edit as the catalog's files hold it now, read from a copy of the database
-// and its log (the program keeps the catalog itself locked).
-std::optional<std::string> stored_edit(const std::filesystem::path& home, const std::string& fingerprint) {
-    const auto folder = catalog_folder(home);
-    const auto copy = home / "catalog-copy";
-    std::filesystem::remove_all(copy);
-    std::filesystem::create_directories(copy);
-    std::error_code ec;
-    std::filesystem::copy_file(folder / "VANTReL.vrlcatalog", copy / "copy.db", ec);
-    if (ec) return std::nullopt;
-    std::filesystem::copy_file(folder / "VANTReL.vrlcatalog-wal", copy / "copy.db-wal", ec);
-    auto connection = vantrel_store::sqlite::Connection::open(copy / "copy.db", SQLITE_OPEN_READWRITE);
-    if (!connection) return std::nullopt;
-    auto statement = connection->prepare("SELECT edit FROM photos WHERE fingerprint = ?1");
-    if (!statement || !statement->bind(fingerprint)) return std::nullopt;
-    auto row = statement->step();
-    if (!row || !*row) return std::nullopt;
-    auto text = statement->text(0);
-    if (!text) return std::nullopt;
-    return *text;
-}
-
 void key(XDisplay& display, std::uint32_t symbol) {
     const auto code = display.key_code(symbol);
     ASSERT_TRUE(code) << symbol;
@@ -138,7 +115,7 @@ TEST(SpecialFilesInTheWindow, PhotosShowBesideFilesThatCantBeOpenedAndNothingWai
     key(display, '5');
     std::optional<std::string> stored;
     EXPECT_TRUE(eventually([&] {
-        stored = stored_edit(home.path(), key_of_a);
+        stored = vantrel::tests::stored_edit_text(home.path(), key_of_a);
         return stored && stored->find("\"rating\": 5") != std::string::npos;
     }, 15s)) << stored.value_or("no row") << "; " << child.err_so_far();
 

@@ -17,6 +17,7 @@
 #include "support/env_var.hpp"
 #include "support/temp_folder.hpp"
 #include "ui/x_display.hpp"
+#include "ui/xvfb/catalog_copy.hpp"
 #include "ui/xvfb/child_window.hpp"
 #include "ui/xvfb/pixel_counts.hpp"
 
@@ -70,7 +71,7 @@ std::vector<fs::path> write_photos(const fs::path& folder, int count) {
     return photos;
 }
 
-fs::path catalog_folder(const fs::path& home) { return home / "config" / "vantrel" / "Catalog"; }
+using vantrel::tests::catalog_folder;
 
 std::vector<std::string> environment(const fs::path& home) {
     auto env = vantrel::tests::own_folder_environment(home);
@@ -103,12 +104,7 @@ private:
 
 // The photos a copy of the catalog holds with the rating and flag given (the flag's JSON name).
 std::int64_t held_with(const fs::path& home, int stars, std::string_view flag) {
-    const auto copy = home / "catalog-copy";
-    fs::remove_all(copy);
-    fs::create_directories(copy);
-    for (const auto& name : {"VANTReL.vrlcatalog", "VANTReL.vrlcatalog-wal"})
-        if (fs::exists(catalog_folder(home) / name)) fs::copy_file(catalog_folder(home) / name, copy / name);
-    auto connection = vantrel_store::sqlite::Connection::open(copy / "VANTReL.vrlcatalog", SQLITE_OPEN_READWRITE);
+    auto connection = vantrel::tests::catalog_copy(home);
     if (!connection) return -1;
     auto statement = connection->prepare("SELECT COUNT(*) FROM photos WHERE edit LIKE ?1 AND edit LIKE ?2");
     if (!statement || !statement->bind(fmt::format("%\"rating\": {},%", stars), fmt::format("%\"flag\": \"{}\"%", flag)))

@@ -13,6 +13,7 @@
 #include "store/sqlite.hpp"
 #include "support/temp_folder.hpp"
 #include "ui/x_display.hpp"
+#include "ui/xvfb/catalog_copy.hpp"
 #include "ui/xvfb/child_window.hpp"
 #include "ui/xvfb/pixel_counts.hpp"
 #include "ui/xvfb/plain_photo.hpp"
@@ -52,7 +53,7 @@ const QColor star_colour("#ffd76a");
 // the selection's amber frame counts none (five stars count about 60, one star about 14).
 int grid_stars(const QImage& shot) { return pixels_near(shot, star_colour, 50, 860, 16, 1).count; }
 
-std::filesystem::path catalog_folder(const std::filesystem::path& home) { return home / "config" / "vantrel" / "Catalog"; }
+using vantrel::tests::catalog_folder;
 void save_shot(const QImage& shot, const char* name) { shot.save(QStringLiteral(VANTREL_SCREENSHOT_DIR "/") + name); }
 
 void key(XDisplay& display, std::uint32_t symbol) {
@@ -69,28 +70,6 @@ void click(XDisplay& display, QPoint at) {
     display.release_button(1);
 }
 constexpr std::uint32_t right_symbol = 0xff53, return_symbol = 0xff0d, escape_symbol = 0xff1b;
-
-// The photo's stored edit text as the catalog's files hold it now, read from a copy of the
-// database and its log (the program keeps the catalog itself locked).
-std::optional<std::string> stored_text(const std::filesystem::path& home, const std::string& fingerprint) {
-    const auto folder = catalog_folder(home);
-    const auto copy = home / "catalog-copy";
-    std::filesystem::remove_all(copy);
-    std::filesystem::create_directories(copy);
-    std::error_code ec;
-    std::filesystem::copy_file(folder / "VANTReL.vrlcatalog", copy / "copy.db", ec);
-    if (ec) return std::nullopt;
-    std::filesystem::copy_file(folder / "VANTReL.vrlcatalog-wal", copy / "copy.db-wal", ec);
-    auto connection = vantrel_store::sqlite::Connection::open(copy / "copy.db", SQLITE_OPEN_READWRITE);
-    if (!connection) return std::nullopt;
-    auto statement = connection->prepare("SELECT edit FROM photos WHERE fingerprint = ?1");
-    if (!statement || !statement->bind(fingerprint)) return std::nullopt;
-    auto row = statement->step();
-    if (!row || !*row) return std::nullopt;
-    auto text = statement->text(0);
-    if (!text) return std::nullopt;
-    return *text;
-}
 
 // A private home with a folder of three photos: red, green and blue.
 struct Shoot {
@@ -216,7 +195,7 @@ TEST(StoredMarksInTheWindow, AnEditThisBuildCantReadIsNeverWrittenOver) {
         ASSERT_TRUE(store.catalog.put({key_of_p00, "p00.jpg", p00.string(), 1000, text}));
     }
     const auto holds = [&](const std::string& expected) {
-        return eventually([&] { return stored_text(home.path(), key_of_p00) == expected; }, 10s);
+        return eventually([&] { return vantrel::tests::stored_edit_text(home.path(), key_of_p00) == expected; }, 10s);
     };
 
     XDisplay display;
@@ -274,7 +253,7 @@ TEST(StoredMarksInTheWindow, AnEditThisBuildCantReadIsNeverWrittenOver) {
     key(display, escape_symbol);
     ASSERT_TRUE(eventually([&] { return pixels_near(display.screenshot(), blue).count > 500; }, 20s));
     std::this_thread::sleep_for(3s);
-    EXPECT_EQ(stored_text(home.path(), key_of_p00), with_rating(text, 1)) << "the Develop change replaced it";
+    EXPECT_EQ(vantrel::tests::stored_edit_text(home.path(), key_of_p00), with_rating(text, 1)) << "the Develop change replaced it";
 
     display.request_close(*window);
     const auto ran = child.wait(30s);
