@@ -134,11 +134,7 @@ base::Result<std::optional<std::string>> write_edit_and_history_over(Store& stor
         if (waiting.fingerprint) {
             auto row = catalog.get(*fingerprint);
             if (!row) return std::unexpected(row.error());
-            if (*row) {
-                if (auto refused = refuse_over_unreadable(store, **row); !refused)
-                    return std::unexpected(refused.error());
-                if (auto edit = Edit::packed_from_json((*row)->edit)) saved = std::optional<Edit>(std::move(*edit));
-            }
+            if (*row) saved = stored_edit_read_whole(store, **row);
         } else {
             saved = Catalog::load_edit(store, photo);
         }
@@ -377,16 +373,19 @@ base::Result<Applied> apply_rescued(Store& store, rescue_file::Entry& entry, con
         // The line's checksum vouches for its fills' data: read to their headers, the edit is
         // known to read without inflating them, which for a large fill takes seconds of the start.
         if (!Edit::outline_from_json(record.edit)) return applied;
-        // Only an edit made without the stored one is compared with it, whole.
+        // Only an edit made without the stored one is compared with it, both read whole: a
+        // stored edit that reads only to its fills' headers is one this build can't read.
         std::optional<Edit> edit, saved;
+        base::Result<void> refused;
         if (entry.blind && *row) {
             auto whole = Edit::packed_from_json(record.edit);
             if (!whole) return applied;
             edit = std::move(*whole);
-            if (auto readable = Edit::packed_from_json((*row)->edit)) saved = std::move(*readable);
+            auto stored = stored_edit_read_whole(store, **row);
+            if (stored) saved = std::move(*stored);
+            else refused = std::unexpected(stored.error());
         }
         // Made without the stored edit, which this build can't read: that one stays.
-        const auto refused = *row && entry.blind ? refuse_over_unreadable(store, **row) : base::Result<void>();
         if (!refused) {
             applied.told = change_refused_text(record.file_name, refused.error());
             record.edit.clear();
