@@ -44,6 +44,11 @@ std::string change_refused_text(std::string_view name, const base::Error& error)
                        unreadable_reason(error));
 }
 
+bool is_change_refused_text(std::string_view text) {
+    return text.starts_with("The change to ") && text.find(" isn't saved over its saved edit, which can't be read") !=
+                                                      std::string_view::npos;
+}
+
 std::string marks_refused_text(std::string_view name, const base::Error& error) {
     return fmt::format("The rating or flag of {} isn't saved in its saved edit, which can't be read: {}", name,
                        unreadable_reason(error));

@@ -27,6 +27,8 @@ std::string unreadable_reason(const base::Error& error);
 // Said of a change refused so, and of marks its text can't take; the photo by its file name.
 std::string change_refused_text(std::string_view name, const base::Error& error);
 std::string marks_refused_text(std::string_view name, const base::Error& error);
+// Whether a text is a change refused so: a loss, where other texts of a rescue's take-in aren't.
+bool is_change_refused_text(std::string_view text);
 
 // Whether the row's edit reads, kept for its stamp: a write over it asks, and a row is read
 // once however often it is asked. A change made on the edit as it showed may take a verdict
