@@ -5,6 +5,7 @@
 #include "shown_ui.hpp"
 #include "store/catalog/catalog.hpp"
 #include "store/catalog/change_count.hpp"
+#include "store/catalog/rescue_file.hpp"
 #include "store/catalog/store.hpp"
 #include "store/catalog/waiting.hpp"
 #include "store/thread/edit_store.hpp"
@@ -258,6 +259,74 @@ TEST(CountedTexts, AQuitThatLosesOnlyRatingsSaysRatings) {
         {
             auto store = thread::start(dir / "full" / "config", false, shown.ui());
             ASSERT_TRUE(flush(*store, 30)) << shown.all();
+        }
+        const auto said = shown.all();
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_EQ(said.find("edit made then"), std::string::npos) << said;
+        EXPECT_EQ(said.find("1 edit"), std::string::npos) << said;
+    }
+}
+
+// While another window holds the catalog, an edit of p01 waits and the copy kept for a kill holds
+// it; then every disk fills, and p01 is given one star, alone or with the 39 other photos. The
+// quit can keep none of it, but the next start brings p01's edit back from the copy: only the
+// ratings are lost, and said so, at the quit and at the start.
+TEST(CountedTexts, AQuitWhoseCopyHoldsTheEditLosesOnlyTheRatings) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+    struct Case {
+        const char* what;
+        bool all;  // Ctrl+A 1, else p01 alone
+        const char* said;
+    };
+    for (const auto& c :
+         {Case{"p01 alone", false,
+               "notice Ratings or flags lost at the last quit|The rating or flag of 1 photo made before VANTReL last "
+               "quit couldn't be saved or kept anywhere: every disk was full. p01.jpg lacks the rating or flag set "
+               "then. p01.jpg is back as it was earlier in that session"},
+          Case{"all 40", true,
+               "notice Ratings or flags lost at the last quit|The ratings or flags of 40 photos made before VANTReL "
+               "last quit couldn't be saved or kept anywhere: every disk was full."}}) {
+        SCOPED_TRACE(c.what);
+        store_test::TempFolder dir;
+        store_test::Tmpfs tmpfs(dir / "full", "size=2m");
+        if (!tmpfs.ok()) GTEST_SKIP() << tmpfs.error();
+        const EnvVar data_home("XDG_DATA_HOME", (dir / "full" / "data").string());
+        const EnvVar temporary("TMPDIR", (dir / "full" / "tmp").string());
+        fs::create_directories(dir / "full" / "tmp");
+        const auto photos = make_photos(dir / "full" / "photos", 40);
+        const auto folder = dir / "full" / "config" / "Catalog";
+        std::optional<catalog::Store> other(catalog::Catalog::open(folder).value());
+        {
+            auto store = thread::start(dir / "full" / "config", false, {});
+            (void)asked_before_quit(*store);  // the start stops waiting for the held catalog
+            save_edit(*store, photos[1], exposed(1.5f));
+            const auto places = catalog::rescue_file::places_for(folder);
+            ASSERT_TRUE([&] {
+                for (int k = 0; k < 1500; ++k) {
+                    for (const auto& file : catalog::rescue_file::find(places))
+                        if (auto entries = catalog::rescue_file::read(file, folder); entries && entries->size() == 1)
+                            return true;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                }
+                return false;
+            }());
+            store_test::fill_up(dir / "full" / "filler");
+            save_marks(*store, c.all ? texts(photos) : std::vector<std::string>{photos[1].string()}, rating(1));
+            const auto asked = asked_before_quit(*store);
+            EXPECT_EQ(asked.would_be_lost.size(), c.all ? 40u : 1u);
+            EXPECT_EQ(asked.marks_would_be_lost, asked.would_be_lost.size());
+            const auto quit = thread::flush_at_quit(store);
+            ASSERT_TRUE(quit);
+            EXPECT_EQ(quit->lost.size(), c.all ? 40u : 1u);
+            EXPECT_EQ(quit->marks_lost, quit->lost.size());
+        }
+        other.reset();
+        fs::remove(dir / "full" / "filler");
+        Shown shown;
+        {
+            auto store = thread::start(dir / "full" / "config", false, shown.ui());
+            ASSERT_TRUE(flush(*store, 30)) << shown.all();
+            EXPECT_EQ(load_edit(*store, photos[1])->develop.exposure, 1.5f);
         }
         const auto said = shown.all();
         EXPECT_NE(said.find(c.said), std::string::npos) << said;
