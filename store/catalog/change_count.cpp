@@ -1,5 +1,7 @@
 #include "store/catalog/change_count.hpp"
 
+#include "records/edit/marks_text.hpp"
+
 #include <fmt/format.h>
 
 namespace vantrel_store::catalog {
@@ -7,6 +9,17 @@ namespace vantrel_store::catalog {
 ChangeKind kind_of(const rescue_file::Entry& entry) {
     if (!entry.changes_edit()) return ChangeKind::none;
     return entry.is_marks() ? ChangeKind::marks : ChangeKind::edit;
+}
+
+bool only_marks_beyond(const rescue_file::Entry& earlier, const rescue_file::Entry& now) {
+    if (kind_of(now) != ChangeKind::edit) return kind_of(now) == ChangeKind::marks;
+    if (earlier.blind != now.blind || earlier.record.edit.empty()) return false;
+    // Both texts are written as a save writes them: equal but for the marks, they are equal
+    // once the earlier one takes the later marks.
+    const auto marks = vantrel_core::edit::read_text_marks(now.record.edit);
+    if (!marks) return false;
+    const auto marked = vantrel_core::edit::set_text_marks(earlier.record.edit, marks->rating, marks->flag);
+    return marked && *marked == now.record.edit;
 }
 
 std::string changes_text(const ChangeCount& count) {

@@ -15,6 +15,10 @@ enum class ChangeKind { none, edit, marks };
 // count as marks; a blind edit, or any other edit text, as an edit.
 ChangeKind kind_of(const rescue_file::Entry& entry);
 
+// Whether `now`, a photo's entry, changes it beyond `earlier` (one kept of it before, which the
+// next start brings back) only in its rating or flag: what is lost with `now` is counted so.
+bool only_marks_beyond(const rescue_file::Entry& earlier, const rescue_file::Entry& now);
+
 struct ChangeCount {
     std::uint64_t edits = 0;
     std::uint64_t marks = 0;  // photos whose rating or flag alone changed

@@ -161,6 +161,8 @@ base::Result<std::optional<Edit>> Catalog::load_edit(Store& store, const fs::pat
     auto row = catalog.get(*fingerprint);
     if (!row) return std::unexpected(row.error());
 
+    // A newer entry of the photo's folder, read whole to be judged: read so, it isn't read again.
+    std::optional<Edit> entry_read;
     const auto folder = photo.parent_path();
     if (!folder.empty() && folder_file::regular_file_identity(folder)) {
         auto file = store.folder_files.read(folder);
@@ -173,8 +175,10 @@ base::Result<std::optional<Edit>> Catalog::load_edit(Store& store, const fs::pat
                 Record record{*fingerprint, name, path_text(photo), found->second->updated_at,
                               vantrel_core::json::to_compact_text(found->second->edit)};
                 // The file comes from the photo folder, which anyone may have written: an entry
-                // that isn't an edit must not replace the catalog's.
-                if (auto readable = Edit::outline_from_json(record.edit); !readable) {
+                // that isn't an edit must not replace the catalog's, nor one whose fills hold a
+                // sound header over rows that can't be read.
+                auto readable = Edit::packed_from_json(record.edit);
+                if (!readable) {
                     base::log::warn(store_log_target, "The edit of {} in {} is unreadable: {}", path_text(photo),
                                     path_text(folder / folder_file::file_name), readable.error().full());
                     if (store.unreadable_told.emplace(folder / folder_file::file_name, name, found->second->updated_at).second)
@@ -191,12 +195,13 @@ base::Result<std::optional<Edit>> Catalog::load_edit(Store& store, const fs::pat
                         }
                     }
                     *row = std::move(record);
+                    if (reading != vantrel_core::edit::FillReading::header_only) entry_read = std::move(*readable);
                 }
             }
         }
     }
     if (!*row) return std::optional<Edit>();
-    auto edit = read_as((*row)->edit, reading);
+    auto edit = entry_read ? vantrel_core::json::Result<Edit>(std::move(*entry_read)) : read_as((*row)->edit, reading);
     if (!edit) {
         base::log::warn(store_log_target, "The saved edit of {} is unreadable: {}", path_text(photo),
                         edit.error().full());

@@ -12,9 +12,13 @@ namespace {
 
 using vantrel_core::edit::Edit;
 
-RowVerdict judge(const Record& row) {
-    auto edit = Edit::outline_from_json(row.edit);
-    if (edit) return {row.updated_at, RowReading::readable, {}};
+// Read whole, every fill inflated to its last row: a sound header says nothing of the rows.
+RowVerdict judge(const Record& row, std::optional<Edit>* read = nullptr) {
+    auto edit = Edit::packed_from_json(row.edit);
+    if (edit) {
+        if (read) *read = std::move(*edit);
+        return {row.updated_at, RowReading::readable, {}};
+    }
     if (vantrel_core::edit::read_text_marks(row.edit)) return {row.updated_at, RowReading::unreadable, edit.error().what()};
     return {row.updated_at, RowReading::damaged, {}};
 }
@@ -40,6 +44,11 @@ std::string change_refused_text(std::string_view name, const base::Error& error)
                        unreadable_reason(error));
 }
 
+bool is_change_refused_text(std::string_view text) {
+    return text.starts_with("The change to ") && text.find(" isn't saved over its saved edit, which can't be read") !=
+                                                      std::string_view::npos;
+}
+
 std::string marks_refused_text(std::string_view name, const base::Error& error) {
     return fmt::format("The rating or flag of {} isn't saved in its saved edit, which can't be read: {}", name,
                        unreadable_reason(error));
@@ -55,6 +64,13 @@ base::Result<void> refuse_over_unreadable(Store& store, const Record& row) {
         known = store.readings.insert_or_assign(row.fingerprint, judge(row)).first;
     if (known->second.reading != RowReading::unreadable) return {};
     return std::unexpected(unreadable_edit(known->second.reason));
+}
+
+base::Result<std::optional<Edit>> stored_edit_read_whole(Store& store, const Record& row) {
+    std::optional<Edit> edit;
+    const auto& verdict = store.readings.insert_or_assign(row.fingerprint, judge(row, &edit)).first->second;
+    if (verdict.reading == RowReading::unreadable) return std::unexpected(unreadable_edit(verdict.reason));
+    return edit;
 }
 
 void note_unreadable(Store& store, const std::filesystem::path& photo, const Record& row, std::string reason) {

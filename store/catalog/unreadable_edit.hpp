@@ -27,10 +27,17 @@ std::string unreadable_reason(const base::Error& error);
 // Said of a change refused so, and of marks its text can't take; the photo by its file name.
 std::string change_refused_text(std::string_view name, const base::Error& error);
 std::string marks_refused_text(std::string_view name, const base::Error& error);
+// Whether a text is a change refused so: a loss, where other texts of a rescue's take-in aren't.
+bool is_change_refused_text(std::string_view text);
 
 // Whether the row's edit reads, kept for its stamp: a write over it asks, and a row is read
-// once however often it is asked.
+// once however often it is asked. A change made on the edit as it showed may take a verdict
+// from a read to its fills' headers (the one who showed it read the rest).
 base::Result<void> refuse_over_unreadable(Store& store, const Record& row);
+// For a change made without the row's edit: the edit read whole, every fill to its last row;
+// none when its text is damage (no edit's at all); the unreadable-edit error when it doesn't
+// read whole. The verdict is kept.
+base::Result<std::optional<vantrel_core::edit::Edit>> stored_edit_read_whole(Store& store, const Record& row);
 // Kept for a row just read or written.
 void remember_reading(Store& store, const Record& row, RowReading reading, std::string reason = {});
 

@@ -83,6 +83,26 @@ base::Result<std::optional<Edit>> marked_saved_edit(Store& store, const std::fil
     return std::optional<Edit>(std::move(edit));
 }
 
+// The rating and flag of an edit that is the photo's saved one (as the catalog, or its journal
+// where the catalog refused the row, holds it) but for them: what it holds that the catalog
+// doesn't, and what a quit that can keep it nowhere loses. Compared as text: both are written
+// as a save writes them.
+std::optional<Marks> marks_beyond_saved(Store& store, const Record& record, const Edit& edit) {
+    if (record.fingerprint.empty()) return std::nullopt;
+    std::string saved;
+    if (auto journaled = store.catalog.journaled_only.find(record.fingerprint);
+        journaled != store.catalog.journaled_only.end())
+        saved = journaled->second;
+    else if (auto row = store.catalog.get(record.fingerprint); row && *row)
+        saved = std::move((*row)->edit);
+    else
+        return std::nullopt;
+    if (saved == record.edit) return std::nullopt;
+    auto marked = vantrel_core::edit::set_text_marks(saved, edit.rating, edit.flag);
+    if (!marked || *marked != record.edit) return std::nullopt;
+    return Marks{edit.rating, edit.flag};
+}
+
 // A change made without the photo's stored edit, which this build can't read: it goes, said,
 // and the stored edit stays as it is.
 std::string refuse_change(WaitingEdit& waiting, const std::filesystem::path& photo, const base::Error& error) {
@@ -134,11 +154,7 @@ base::Result<std::optional<std::string>> write_edit_and_history_over(Store& stor
         if (waiting.fingerprint) {
             auto row = catalog.get(*fingerprint);
             if (!row) return std::unexpected(row.error());
-            if (*row) {
-                if (auto refused = refuse_over_unreadable(store, **row); !refused)
-                    return std::unexpected(refused.error());
-                if (auto edit = Edit::packed_from_json((*row)->edit)) saved = std::optional<Edit>(std::move(*edit));
-            }
+            if (*row) saved = stored_edit_read_whole(store, **row);
         } else {
             saved = Catalog::load_edit(store, photo);
         }
@@ -339,6 +355,8 @@ base::Result<rescue_file::Entry> rescue_entry(Store* store, const std::filesyste
         auto text = waiting.edit->to_pretty_json();
         if (!text) return base::fail("the edit can't be written", text.error());
         entry.record.edit = std::move(*text);
+        if (store && !waiting.blind)
+            if (auto marks = marks_beyond_saved(*store, entry.record, *waiting.edit)) entry.marks = marks;
     } else if (waiting.marks && !waiting.blind && store && !store->catalog.read_without_log) {
         // Marks alone set on the saved edit that the catalog shows: a whole edit, which a photo
         // folder's file can take too.
@@ -377,16 +395,19 @@ base::Result<Applied> apply_rescued(Store& store, rescue_file::Entry& entry, con
         // The line's checksum vouches for its fills' data: read to their headers, the edit is
         // known to read without inflating them, which for a large fill takes seconds of the start.
         if (!Edit::outline_from_json(record.edit)) return applied;
-        // Only an edit made without the stored one is compared with it, whole.
+        // Only an edit made without the stored one is compared with it, both read whole: a
+        // stored edit that reads only to its fills' headers is one this build can't read.
         std::optional<Edit> edit, saved;
+        base::Result<void> refused;
         if (entry.blind && *row) {
             auto whole = Edit::packed_from_json(record.edit);
             if (!whole) return applied;
             edit = std::move(*whole);
-            if (auto readable = Edit::packed_from_json((*row)->edit)) saved = std::move(*readable);
+            auto stored = stored_edit_read_whole(store, **row);
+            if (stored) saved = std::move(*stored);
+            else refused = std::unexpected(stored.error());
         }
         // Made without the stored edit, which this build can't read: that one stays.
-        const auto refused = *row && entry.blind ? refuse_over_unreadable(store, **row) : base::Result<void>();
         if (!refused) {
             applied.told = change_refused_text(record.file_name, refused.error());
             record.edit.clear();

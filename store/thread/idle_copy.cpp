@@ -1,5 +1,6 @@
 // The copy of what waits kept for a kill while the thread is idle, and the quit's rescue file.
 #include "base/log.hpp"
+#include "store/catalog/change_count.hpp"
 #include "store/thread/server.hpp"
 
 #include <fmt/format.h>
@@ -128,13 +129,16 @@ void Server::would_keep(FlushAck& ack) {
     bool copied = false;
     for (const auto i : trial.lost) {
         if (in_journal(entries[i])) continue;
-        if (const auto held = held_by_copy(paths[i], entries[i]); held == Held::same || held == Held::older_history) {
+        const auto held = held_by_copy(paths[i], entries[i]);
+        if (held == Held::same || held == Held::older_history) {
             copied = true;
             if (held == Held::older_history) ++ack.histories_would_be_lost;
             continue;
         }
         ack.would_be_lost.push_back(entries[i].record.file_name);
-        ack.marks_would_be_lost += entries[i].is_marks() ? 1 : 0;
+        const bool marks = held == Held::older ? catalog::only_marks_beyond(copy_holds_.at(paths[i]), entries[i])
+                                               : entries[i].is_marks();
+        ack.marks_would_be_lost += marks ? 1 : 0;
     }
     if (copied) {
         const auto folder = catalog::path_text(copy_->parent_path());
@@ -165,7 +169,15 @@ void Server::rescue(FlushAck& ack) {
         copy_stays = copy_stays || held != Held::none;
         // The copy brings back what it held: the change since is lost, and said so. Where it
         // holds the edit and marks as they are, only the undo steps since are.
-        if (held == Held::older) kept.older_paths.push_back(entry->record.path);
+        if (held == Held::older) {
+            kept.older_paths.push_back(entry->record.path);
+            // Back as the copy holds it, the photo lacks only what was set since.
+            if (!kept.lost_marks[i] && catalog::only_marks_beyond(copy_holds_.at(it->first), *entry)) {
+                --kept.lost;
+                ++kept.marks_lost;
+                kept.lost_marks[i] = true;
+            }
+        }
         if (held == Held::older_history) ++kept.histories_lost;
         if (!kept_already(it->second) && !journaled && held != Held::same && held != Held::older_history) continue;
         kept.lost_paths.erase(kept.lost_paths.begin() + static_cast<std::ptrdiff_t>(i));

@@ -1,10 +1,12 @@
 #include "store/thread/open_texts.hpp"
 
 #include "store/catalog/change_count.hpp"
+#include "store/catalog/unreadable_edit.hpp"
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace vantrel_store::thread {
 namespace {
@@ -41,6 +43,8 @@ std::string joined(const std::vector<std::string>& texts) {
 
 std::vector<Paragraph> rescued_paragraphs(const Rescued& rescued) {
     std::vector<Paragraph> out;
+    // What was lost comes first: the notice is headed by its first paragraph.
+    std::vector<Paragraph> losses;
     const auto were = [](std::uint64_t n) { return n == 1 ? "was" : "were"; };
     // Each heading names what its paragraph counts.
     const auto heading = [](std::uint64_t edits, std::uint64_t marks, std::string_view what) {
@@ -53,7 +57,10 @@ std::vector<Paragraph> rescued_paragraphs(const Rescued& rescued) {
                                    capitalized(changes(rescued.edits, rescued.marks)), were(saved),
                                    joined(rescued.saved_files.empty() ? rescued.files : rescued.saved_files),
                                    saved == 1 ? "is" : "are")});
-    for (const auto& text : rescued.told) out.push_back({"Edits saved from the last quit", text + "."});
+    for (const auto& text : rescued.told) {
+        if (catalog::is_change_refused_text(text)) losses.push_back({"Edits not saved from the last quit", text + "."});
+        else out.push_back({"Edits saved from the last quit", text + "."});
+    }
     if (const auto waiting = rescued.waiting + rescued.marks_waiting; waiting > 0) {
         const auto what = capitalized(changes(rescued.waiting, rescued.marks_waiting));
         const auto they = waiting == 1 ? std::string_view("it shows") : std::string_view("they show");
@@ -99,7 +106,7 @@ std::vector<Paragraph> rescued_paragraphs(const Rescued& rescued) {
                          n == 1 ? "it is" : "they are")});
     }
     for (const auto& file : rescued.unreadable)
-        out.push_back({"Kept edits can't be read",
+        losses.push_back({"Kept edits can't be read",
                        fmt::format("The edits that VANTReL kept in {} at an earlier quit can't be read ({}), so they "
                                    "don't show and aren't in the catalog. The file is left as it is: once it can be "
                                    "read, the next start saves its edits.",
@@ -114,7 +121,7 @@ std::vector<Paragraph> rescued_paragraphs(const Rescued& rescued) {
                                              : fmt::format(", and of {} whose name can't be read either",
                                                            plural(unnamed, "more photo", "more photos")));
         }
-        out.push_back({"Kept edits can't be read",
+        losses.push_back({"Kept edits can't be read",
                        fmt::format("{} of the file where VANTReL kept edits at an earlier quit {} damaged or "
                                    "written by a version this one can't read, so the edits, ratings or flags {} held "
                                    "aren't taken in{}; the rest of the file is. The file is kept as {}.",
@@ -137,14 +144,15 @@ std::vector<Paragraph> rescued_paragraphs(const Rescued& rescued) {
                                 names_text(rescued.older_names), rescued.older_names.size() == 1 ? "is" : "are",
                                 rescued.older_names.size() == 1 ? "it was" : "they were",
                                 rescued.older_names.size() == 1 ? "its changes" : "their changes");
-        out.push_back({heading(rescued.lost, rescued.marks_lost, "lost at the last quit"), std::move(text)});
+        losses.push_back({heading(rescued.lost, rescued.marks_lost, "lost at the last quit"), std::move(text)});
     }
     if (rescued.histories_lost > 0)
-        out.push_back({"Undo histories lost at the last quit",
+        losses.push_back({"Undo histories lost at the last quit",
                        fmt::format("The undo history of {} couldn't be kept when VANTReL last quit: every disk was "
                                    "full. The edits themselves are kept.",
                                    plural(rescued.histories_lost, "photo", "photos"))});
-    return out;
+    losses.insert(losses.end(), std::make_move_iterator(out.begin()), std::make_move_iterator(out.end()));
+    return losses;
 }
 
 Paragraph journal_kept_aside_paragraph(const catalog::Catalog::JournalKeptAside& kept) {

@@ -13,6 +13,7 @@
 #include "store/thread/open_texts.hpp"
 #include "store/thread/server.hpp"
 #include "store/thread/start_texts.hpp"
+#include "store/thread/waiting_texts.hpp"
 #include "store/time.hpp"
 
 #include <algorithm>
@@ -403,15 +404,16 @@ void Server::write_pending(const std::filesystem::path* requested) {
     if (pass->first_failure && !were_waiting) {
         waiting_told_ = true;
         catalog::ChangeCount waits;
-        for (const auto& [path, waiting] : pending_) waits.add(waiting.kind());
-        if (ui_.show_notice)
-            ui_.show_notice(catalog::capitalized(catalog::changes_plural(waits)) + " can't be saved",
-                            fmt::format("{}. The {} is kept in memory and tried again every few seconds and "
-                                        "with every change. Closing the window asks first while {} wait, and "
-                                        "at any quit they are kept in a rescue file, if a disk has room for it, "
-                                        "and saved by the next start.",
-                                        *pass->first_failure, pass->first_is_marks ? "rating or flag" : "edit",
-                                        pass->first_is_marks ? "ratings, flags or edits" : "edits"));
+        const std::pair<const std::filesystem::path, Waiting>* first = nullptr;
+        for (const auto& photo : pending_) {
+            waits.add(photo.second.kind());
+            if (!first && photo.second.kind() != catalog::ChangeKind::none && !photo.second.cause.empty())
+                first = &photo;
+        }
+        auto notice = first ? waiting_notice(waits, catalog::path_text(first->first), first->second.cause)
+                            : WaitingNotice{catalog::capitalized(catalog::changes_plural(waits)) + " can't be saved",
+                                            *pass->first_failure + "."};
+        if (ui_.show_notice) ui_.show_notice(std::move(notice.title), std::move(notice.text));
     } else if (!edits_wait() && were_waiting) {
         waiting_told_ = false;
         catalog::ChangeCount saved;

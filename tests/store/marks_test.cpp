@@ -757,8 +757,10 @@ TEST(ToldCounts, AQuitOnDisksFullEverywhereNamesOnlyTheChangesTheCopyLacks) {
         ASSERT_TRUE(flush(*store, 30)) << shown.all();
     }
     const auto said = shown.all();
-    EXPECT_NE(said.find("|1 edit and the rating or flag of 1 photo that couldn't be saved when VANTReL last quit were "
-                        "kept in "),
+    // Headed by what was lost, what was saved after it.
+    EXPECT_NE(said.find("notice Ratings or flags lost at the last quit|"), std::string::npos) << said;
+    EXPECT_NE(said.find("\n\n1 edit and the rating or flag of 1 photo that couldn't be saved when VANTReL last quit "
+                        "were kept in "),
               std::string::npos)
         << said;
     EXPECT_NE(said.find("The ratings or flags of 2 photos made before VANTReL last quit couldn't be saved or kept "
@@ -829,8 +831,9 @@ TEST(ToldCounts, AQuitOnDisksFullEverywhereNamesNoPhotoWhoseChangeTheCopyHolds) 
         << said;
     EXPECT_NE(said.find("The undo history of 1 photo couldn't be kept when VANTReL last quit"), std::string::npos) << said;
     EXPECT_EQ(said.find("p000.jpg"), std::string::npos) << said;
-    EXPECT_NE(said.find("|1 edit and the ratings or flags of 37 photos that couldn't be saved when VANTReL last quit "
-                        "were kept in "),
+    EXPECT_NE(said.find("notice Ratings or flags lost at the last quit|"), std::string::npos) << said;
+    EXPECT_NE(said.find("\n\n1 edit and the ratings or flags of 37 photos that couldn't be saved when VANTReL last "
+                        "quit were kept in "),
               std::string::npos)
         << said;
     auto catalog = reopen(folder);

@@ -122,7 +122,8 @@ TEST(WaitingShown, WhatIsSavedOnceThereIsRoomIsCountedAsWhatItIs) {
     }
     ASSERT_TRUE(flush(*s.store, 30));
     const auto all = s.shown.all();
-    EXPECT_NE(all.find("notice Ratings or flags can't be saved|Couldn't save the rating or flag of "), std::string::npos)
+    EXPECT_NE(all.find("notice Ratings or flags can't be saved|Couldn't save the ratings or flags of 39 photos: "),
+              std::string::npos)
         << all;
     EXPECT_NE(all.find("status 1 edit and the ratings or flags of 39 photos that couldn't be saved are saved now\n"),
               std::string::npos)

@@ -216,7 +216,10 @@ Question edits_question(const vantrel_store::FlushAck& ack) {
     if (ack.saves_lost > 0)
         message += fmt::format(" {} before {} lost already.", count_of(ack.saves_lost, "save", "saves"),
                                ack.saves_lost == 1 ? "was" : "were");
-    return {QStringLiteral("Edits aren't saved"), q(message), QStringLiteral("Try again"),
+    // Headed as the message counts: ratings or flags alone aren't called edits.
+    const auto heading = vantrel_store::catalog::capitalized(
+        vantrel_store::catalog::changes_plural({ack.waiting, ack.marks_waiting}) + " aren't saved");
+    return {q(heading), q(message), QStringLiteral("Try again"),
             ack.would_be_lost.empty() ? QStringLiteral("Quit anyway") : QStringLiteral("Quit and lose them")};
 }
 

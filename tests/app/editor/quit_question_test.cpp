@@ -238,5 +238,23 @@ TEST(QuitQuestionTexts, MarksAreCountedApartFromEdits) {
               std::string::npos);
 }
 
+// The question is headed as its message counts: ratings or flags alone aren't called edits.
+TEST(QuitQuestionTexts, HeadedAsWhatWaits) {
+    struct Case {
+        std::uint64_t edits, marks;
+        const char* heading;
+    };
+    for (const auto& c : {Case{3, 0, "Edits aren't saved"}, Case{0, 40, "Ratings or flags aren't saved"},
+                          Case{0, 1, "Ratings or flags aren't saved"},
+                          Case{1, 39, "Edits, ratings or flags aren't saved"}}) {
+        SCOPED_TRACE(c.heading);
+        vantrel_store::FlushAck ack;
+        ack.waiting = c.edits;
+        ack.marks_waiting = c.marks;
+        ack.cause = "disk full";
+        EXPECT_EQ(editor::quit::edits_question(ack).title.toStdString(), c.heading);
+    }
+}
+
 }  // namespace
 }  // namespace editor_test
