@@ -75,7 +75,9 @@ TEST(Spots, APressOffThePhotoAddsNoSpot) {
         EXPECT_EQ(heal::press(e, {p.x, p.y}, 0, 0, {0, 1, 50, 100}, beside()), p.expected) << p.x << ", " << p.y;
         heal::release(e, beside());
         EXPECT_EQ(e.edit.spots.size(), spots + (p.expected == heal::Press::Added ? 1 : 0)) << p.x << ", " << p.y;
-        if (p.expected == heal::Press::Beside) EXPECT_EQ(e.selected_spot, std::optional<std::size_t>{0});
+        if (p.expected == heal::Press::Beside) {
+            EXPECT_EQ(e.selected_spot, std::optional<std::size_t>{0});
+        }
     }
 }
 
