@@ -205,6 +205,8 @@ void MaskedAdjustments::encode_windows(const GpuContext& context, const PaintSou
         for (const auto& row : down)
             for (const auto& column : across) {
                 window_->place(context, column.window, row.window);
+                // The block reads fewer texels than the window holds: only those are drawn.
+                window_->limit(column.texels, row.texels);
                 const std::vector<bool> painted = paint.draw(context, *window_);
                 // A layer without paint in the window reads none, as it would read (0, 0) there.
                 Masks block_record = record;
