@@ -43,7 +43,7 @@ std::shared_ptr<CanvasPipelines> make_pipelines(const GpuContext& context) {
     auto brush = render_modules(context, "mask_brush", {glsl::brush});
     gpu::RenderPipelineDescriptor d;
     d.label = "mask_brush_coverage";
-    gpu::BindGroupLayoutEntry placement{0, gpu::ShaderStage::fragment};
+    gpu::BindGroupLayoutEntry placement{0, gpu::ShaderStage::vertex | gpu::ShaderStage::fragment};
     placement.buffer = gpu::BufferBindingLayout{gpu::BufferBindingType::uniform, false, 0};
     p->coverage_layout = context.device.create_bind_group_layout("mask_brush_coverage", {placement});
     d.layout = context.device.create_pipeline_layout("mask_brush_coverage", {p->coverage_layout});
