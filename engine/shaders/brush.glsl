@@ -1,4 +1,4 @@
-// Brush dabs: one instanced quad a dab; the coverage target keeps the strongest dab (max blend).
+// Brush dabs: one instanced octagon a dab; the coverage target keeps the strongest dab (max blend).
 // Canvas UV (0, 0) is the top-left texel.
 
 // The whole canvas's size and where the target's first texel lies on it.
@@ -14,9 +14,21 @@ layout(location = 2) in vec3 params;  // hardness, flow, target
 layout(location = 0) flat out vec4 disc;
 layout(location = 1) flat out vec3 dab;
 
+// A dab is drawn as an octagon around its disc, cut from the quad of its radius: the quad's
+// corners hold no paint. Its slanted sides stand more than a texel outside the disc; its straight
+// sides are the quad's own. Corners 0 to 7 go round, taken in strip order 0, 1, 7, 2, 6, 3, 5, 4.
+const float kTan = 0.41421356;  // tan(pi / 8): where the octagon's corners meet the quad's sides
+
 void main() {
     uint i = uint(gl_VertexIndex);
-    vec2 corner = vec2(float(i & 1u), float(i >> 1u)) * 2.0 - 1.0;
+    uint k = (i & 1u) == 0u ? (8u - i / 2u) % 8u : (i + 1u) / 2u;
+    vec2 texels = radius * canvas.size;
+    float grow = 1.0 + 4.0 / min(texels.x, texels.y);
+    float cut = min(kTan * grow, 1.0);
+    // Corner k lies in the octant from k * 45 degrees, counter-clockwise from the +x axis.
+    vec2 corners[8] = vec2[8](vec2(1.0, cut), vec2(cut, 1.0), vec2(-cut, 1.0), vec2(-1.0, cut),
+                              vec2(-1.0, -cut), vec2(-cut, -1.0), vec2(cut, -1.0), vec2(1.0, -cut));
+    vec2 corner = corners[k];
     vec2 uv = center + corner * radius;
     gl_Position = vec4(uv * 2.0 - 1.0, 0.0, 1.0);
     // The dab's centre and radius in texels of the whole canvas, made once a dab, not a texel.

@@ -422,7 +422,7 @@ void MaskCanvas::paint_dabs(const GpuContext& context, std::uint32_t layer, std:
         pass.set_pipeline(pipelines->coverage);
         pass.set_bind_group(0, placement_group);
         pass.set_vertex_buffer(0, buffer);
-        pass.draw(4, static_cast<std::uint32_t>(vertices.size()));
+        pass.draw(8, static_cast<std::uint32_t>(vertices.size()));
         pass.end();
     }
     {
