@@ -179,11 +179,18 @@ std::shared_ptr<MaskCanvas> MaskCanvas::create(const GpuContext& context, std::u
 std::shared_ptr<MaskCanvas> MaskCanvas::create_part(const GpuContext& context, std::uint32_t image_width,
                                                     std::uint32_t image_height, std::uint32_t layer_count,
                                                     std::uint32_t side) {
+    return create_part(context, image_width, image_height, layer_count, side, side);
+}
+
+std::shared_ptr<MaskCanvas> MaskCanvas::create_part(const GpuContext& context, std::uint32_t image_width,
+                                                    std::uint32_t image_height, std::uint32_t layer_count,
+                                                    std::uint32_t side, std::uint32_t rows) {
     auto canvas = std::make_shared<MaskCanvas>();
     canvas->whole_ = canvas_size(image_width, image_height);
     side = power_of_two_at_least(std::max(side, 4u));
+    rows = power_of_two_at_least(std::max(rows, 4u));
     canvas->across_ = place_window(0, canvas->whole_.width, side);
-    canvas->down_ = place_window(0, canvas->whole_.height, side);
+    canvas->down_ = place_window(0, canvas->whole_.height, rows);
     canvas->drawn_ = window_box(canvas->across_, canvas->down_);
     canvas->make_resources(context, {canvas->across_.size, canvas->down_.size}, layer_count, image_width, image_height);
     return canvas;

@@ -76,6 +76,10 @@ public:
     static std::shared_ptr<MaskCanvas> create_part(const GpuContext& context, std::uint32_t image_width,
                                                    std::uint32_t image_height, std::uint32_t layer_count,
                                                    std::uint32_t side);
+    // The same with `side` texels across and `rows` down.
+    static std::shared_ptr<MaskCanvas> create_part(const GpuContext& context, std::uint32_t image_width,
+                                                   std::uint32_t image_height, std::uint32_t layer_count,
+                                                   std::uint32_t side, std::uint32_t rows);
     // A new canvas with at least as many layers, the old content copied; this one stays as it is.
     std::shared_ptr<MaskCanvas> resize(const GpuContext& context, std::uint32_t layer_count) const;
 
