@@ -10,8 +10,11 @@ void keep_freed_memory() {
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     mallopt(M_TOP_PAD, 64 << 20);
-    // Few arenas: what one thread freed is there for the others, instead of each of dozens of
-    // threads keeping an arena of its own (about 25 MiB of a start's memory).
+}
+
+void share_few_arenas() {
+    // What one thread freed is there for the others, instead of each of dozens of threads keeping
+    // an arena of its own (about 25 MiB of a start's memory).
     mallopt(M_ARENA_MAX, 2);
 }
 

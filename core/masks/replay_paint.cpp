@@ -9,6 +9,7 @@
 #include <iterator>
 #include <optional>
 #include <span>
+#include <utility>
 
 #include "base/log.hpp"
 #include "core/masks/fit_fill.hpp"
@@ -48,6 +49,40 @@ double quad_texels(const irisel::shaders::Dab& v, irisel::shaders::CanvasSize wh
     return std::max(side(v.center[0], v.radius[0], whole.width) * side(v.center[1], v.radius[1], whole.height), 1.0);
 }
 
+// The texels a window canvas draws, on the whole canvas: a dab whose quad misses them changes
+// nothing there, and a segment of the stroke whose dabs' quads all miss them is not even made
+// into dabs. A dab's paint never leaves its quad (a soft brush fades to nothing at its radius);
+// the texel of margin on each side takes in rounding where the quad's edge meets a texel centre.
+struct WindowCull {
+    double x0, y0, x1, y1;  // whole-canvas texels, the window with its margin
+    irisel::shaders::CanvasSize whole;
+
+    static WindowCull of(const MaskCanvas& canvas) {
+        const auto drawn = canvas.drawn();
+        return {drawn.x0 - 1.0, drawn.y0 - 1.0, drawn.x1 + 1.0, drawn.y1 + 1.0, canvas.whole_size()};
+    }
+    // Whether a quad of half-sides rx, ry (canvas UV) around any centre in [lo, hi] (canvas UV)
+    // may reach the window; a value that isn't finite always may.
+    bool reaches(double lo_x, double lo_y, double hi_x, double hi_y, double rx, double ry) const {
+        const double ax = (lo_x - rx) * whole.width, bx = (hi_x + rx) * whole.width;
+        const double ay = (lo_y - ry) * whole.height, by = (hi_y + ry) * whole.height;
+        if (!std::isfinite(ax) || !std::isfinite(bx) || !std::isfinite(ay) || !std::isfinite(by)) return true;
+        return bx > x0 && ax < x1 && by > y0 && ay < y1;
+    }
+    bool reaches(const irisel::shaders::Dab& v) const {
+        return reaches(v.center[0], v.center[1], v.center[0], v.center[1], v.radius[0], v.radius[1]);
+    }
+    // The texels of the window a dab's quad covers, at least one: what the device bins of it.
+    double texels(const irisel::shaders::Dab& v) const {
+        const auto side = [](double center, double radius, std::uint32_t size, double lo, double hi) {
+            const double a = std::clamp((center - radius) * size, lo, hi), b = std::clamp((center + radius) * size, lo, hi);
+            return std::isfinite(b - a) ? b - a : hi - lo;
+        };
+        return std::max(side(v.center[0], v.radius[0], whole.width, x0, x1) * side(v.center[1], v.radius[1], whole.height, y0, y1),
+                        1.0);
+    }
+};
+
 // Whether a dab gives its flow at every texel of the whole canvas: every texel centre lies in its
 // flat core, where the brush's falloff is exactly 0. Coverage keeps the strongest dab of a stroke
 // and all its dabs share one flow, so no later dab can change anything.
@@ -65,10 +100,16 @@ bool covers_canvas(const irisel::shaders::Dab& v, irisel::shaders::CanvasSize wh
     return true;
 }
 
+// With `cull`, only the dabs that may reach its window are handed on (in their order), and a
+// batch is bounded by the texels of the window they cover; the dabs that reach it are the same
+// either way, and so is what they draw there.
 template <class Take>
-void for_each_dab_batch(const Stroke& stroke, std::uint32_t width, std::uint32_t height, Take&& take) {
+void for_each_dab_batch(const Stroke& stroke, std::uint32_t width, std::uint32_t height, Take&& take,
+                        const WindowCull* cull = nullptr) {
     const BrushDab brush{{0.0f, 0.0f}, stroke.radius, stroke.hardness, stroke.flow, stroke.erase};
     const auto whole = irisel::shaders::canvas_size(width, height);
+    // Every dab of the stroke has the brush's radius: a segment's dabs lie between its ends.
+    const irisel::shaders::Dab shape = irisel::shaders::dab_vertex(brush, width, height);
     std::vector<BrushDab> batch;
     double texels = 0;
     std::optional<irisel::shaders::stroke::Point> previous;
@@ -77,17 +118,23 @@ void for_each_dab_batch(const Stroke& stroke, std::uint32_t width, std::uint32_t
     stroke.for_each_point_batch(point_batch, [&](std::span<const Stroke::Point> points) {
         for (const auto& p : points) {
             const irisel::shaders::stroke::Point point{static_cast<float>(p[0]) / 65535.0f, static_cast<float>(p[1]) / 65535.0f};
-            const auto segment = irisel::shaders::stroke::segment_dabs(brush, previous, point, width, height);
-            previous = point;
+            const auto last = std::exchange(previous, point);
+            const auto from = last.value_or(point);
+            if (cull && !cull->reaches(std::min(from[0], point[0]), std::min(from[1], point[1]), std::max(from[0], point[0]),
+                                       std::max(from[1], point[1]), shape.radius[0], shape.radius[1]))
+                continue;
+            const auto segment = irisel::shaders::stroke::segment_dabs(brush, last, point, width, height);
             for (const auto& dab : segment) {
                 const auto vertex = irisel::shaders::dab_vertex(dab, width, height);
-                batch.push_back(dab);
                 if (covers_canvas(vertex, whole)) {
+                    batch.push_back(dab);
                     take(std::span<const BrushDab>(batch));
                     going = false;
                     return false;
                 }
-                texels += quad_texels(vertex, whole);
+                if (cull && !cull->reaches(vertex)) continue;
+                batch.push_back(dab);
+                texels += cull ? cull->texels(vertex) : quad_texels(vertex, whole);
                 if (batch.size() < dab_batch && texels < batch_texels) continue;
                 going = take(std::span<const BrushDab>(batch));
                 batch.clear();
@@ -100,12 +147,17 @@ void for_each_dab_batch(const Stroke& stroke, std::uint32_t width, std::uint32_t
     if (going && !batch.empty()) take(std::span<const BrushDab>(batch));
 }
 
+// Whether any dab of the stroke may reach a window canvas.
 bool stroke_reaches(const MaskCanvas& canvas, const Stroke& stroke, std::uint32_t width, std::uint32_t height) {
+    const WindowCull cull = WindowCull::of(canvas);
     bool reached = false;
-    for_each_dab_batch(stroke, width, height, [&](std::span<const BrushDab> dabs) {
-        reached = canvas.reaches(dabs);
-        return !reached;
-    });
+    for_each_dab_batch(
+        stroke, width, height,
+        [&](std::span<const BrushDab> dabs) {
+            reached = !dabs.empty();
+            return !reached;
+        },
+        &cull);
     return reached;
 }
 
@@ -122,7 +174,7 @@ public:
     std::vector<bool> draw(const irisel::GpuContext& context, MaskCanvas& canvas) const override {
         std::vector<bool> painted(layers_.size(), false);
         for (std::uint32_t slot = 0; slot < layers_.size(); ++slot) {
-            const bool reached = canvas.is_whole() || std::any_of(layers_[slot].begin(), layers_[slot].end(), [&](const auto& op) {
+            const bool reached = !canvas.draws_part() || std::any_of(layers_[slot].begin(), layers_[slot].end(), [&](const auto& op) {
                 return op && reaches(canvas, *op);
             });
             if (!reached) continue;
@@ -192,8 +244,8 @@ void draw_paint_op(MaskCanvas& canvas, const irisel::GpuContext& context, std::u
     if (stopped()) return;
     if (const auto* fill = std::get_if<Fill>(&op.value)) return draw_fill(canvas, context, layer, *fill);
     const auto& stroke = std::get<Stroke>(op.value);
-    // A window the stroke misses keeps what it holds.
-    if (!canvas.is_whole() && !stroke_reaches(canvas, stroke, width, height)) return;
+    // A window draws only the dabs that reach it; one the stroke misses keeps what it holds.
+    const std::optional<WindowCull> cull = canvas.draws_part() ? std::optional(WindowCull::of(canvas)) : std::nullopt;
     // A batch's vertices (and the device's binning of them) are held until the device has drawn
     // them: at most two batches are in flight, so the device always has the next one. The wait
     // polls without holding the device, as other threads (the window's frames) submit to it too,
@@ -210,17 +262,20 @@ void draw_paint_op(MaskCanvas& canvas, const irisel::GpuContext& context, std::u
         return true;
     };
     bool begun = false;
-    for_each_dab_batch(stroke, width, height, [&](std::span<const BrushDab> dabs) {
-        if (in_flight.size() >= 2 && !wait_for_oldest()) return false;
-        if (stopped()) return false;
-        if (!begun) canvas.begin_stroke(context, layer, dabs.front().erase);
-        begun = true;
-        canvas.paint_dabs(context, layer, dabs);
-        auto done = std::make_shared<std::atomic<bool>>(false);
-        context.queue.on_submitted_work_done([done] { done->store(true); });
-        in_flight.push_back(std::move(done));
-        return true;
-    });
+    for_each_dab_batch(
+        stroke, width, height,
+        [&](std::span<const BrushDab> dabs) {
+            if (in_flight.size() >= 2 && !wait_for_oldest()) return false;
+            if (stopped()) return false;
+            if (!begun) canvas.begin_stroke(context, layer, dabs.front().erase);
+            begun = true;
+            canvas.paint_dabs(context, layer, dabs);
+            auto done = std::make_shared<std::atomic<bool>>(false);
+            context.queue.on_submitted_work_done([done] { done->store(true); });
+            in_flight.push_back(std::move(done));
+            return true;
+        },
+        cull ? &*cull : nullptr);
     if (begun) canvas.end_stroke();
 }
 

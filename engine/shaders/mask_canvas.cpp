@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/shaders/render_modules.hpp"
 #include "vantrel_shaders_glsl.hpp"
@@ -42,7 +43,7 @@ std::shared_ptr<CanvasPipelines> make_pipelines(const GpuContext& context) {
     auto brush = render_modules(context, "mask_brush", {glsl::brush});
     gpu::RenderPipelineDescriptor d;
     d.label = "mask_brush_coverage";
-    gpu::BindGroupLayoutEntry placement{0, gpu::ShaderStage::fragment};
+    gpu::BindGroupLayoutEntry placement{0, gpu::ShaderStage::vertex | gpu::ShaderStage::fragment};
     placement.buffer = gpu::BufferBindingLayout{gpu::BufferBindingType::uniform, false, 0};
     p->coverage_layout = context.device.create_bind_group_layout("mask_brush_coverage", {placement});
     d.layout = context.device.create_pipeline_layout("mask_brush_coverage", {p->coverage_layout});
@@ -127,12 +128,17 @@ TexelRect dab_rect(std::span<const Dab> vertices, CanvasSize whole) {
             texel(std::ceil(hi[1] * ch), ch)};
 }
 
-// The part of a whole-canvas rectangle in a window, in the window's texels.
-TexelRect in_window(TexelRect r, const Window& across, const Window& down) {
-    const auto clip = [](std::uint32_t v, const Window& w) {
-        return std::clamp(v, w.origin, w.origin + w.size) - w.origin;
+// The part of a whole-canvas rectangle in the texels drawn, in the window's texels.
+TexelRect in_window(TexelRect r, const MaskCanvas::Box& drawn, const Window& across, const Window& down) {
+    const auto clip = [](std::uint32_t v, std::uint32_t lo, std::uint32_t hi, const Window& w) {
+        return std::clamp(v, lo, hi) - w.origin;
     };
-    return {clip(r.x0, across), clip(r.y0, down), clip(r.x1, across), clip(r.y1, down)};
+    return {clip(r.x0, drawn.x0, drawn.x1, across), clip(r.y0, drawn.y0, drawn.y1, down),
+            clip(r.x1, drawn.x0, drawn.x1, across), clip(r.y1, drawn.y0, drawn.y1, down)};
+}
+
+MaskCanvas::Box window_box(const Window& across, const Window& down) {
+    return {across.origin, down.origin, across.origin + across.size, down.origin + down.size};
 }
 
 std::vector<Dab> dab_vertices(std::span<const BrushDab> dabs, const std::uint32_t image_size[2]) {
@@ -165,6 +171,7 @@ std::shared_ptr<MaskCanvas> MaskCanvas::create(const GpuContext& context, std::u
     canvas->whole_ = canvas_size(image_width, image_height);
     canvas->across_ = {0, canvas->whole_.width, true};
     canvas->down_ = {0, canvas->whole_.height, true};
+    canvas->drawn_ = window_box(canvas->across_, canvas->down_);
     canvas->make_resources(context, canvas->whole_, layer_count, image_width, image_height);
     return canvas;
 }
@@ -172,11 +179,19 @@ std::shared_ptr<MaskCanvas> MaskCanvas::create(const GpuContext& context, std::u
 std::shared_ptr<MaskCanvas> MaskCanvas::create_part(const GpuContext& context, std::uint32_t image_width,
                                                     std::uint32_t image_height, std::uint32_t layer_count,
                                                     std::uint32_t side) {
+    return create_part(context, image_width, image_height, layer_count, side, side);
+}
+
+std::shared_ptr<MaskCanvas> MaskCanvas::create_part(const GpuContext& context, std::uint32_t image_width,
+                                                    std::uint32_t image_height, std::uint32_t layer_count,
+                                                    std::uint32_t side, std::uint32_t rows) {
     auto canvas = std::make_shared<MaskCanvas>();
     canvas->whole_ = canvas_size(image_width, image_height);
     side = power_of_two_at_least(std::max(side, 4u));
+    rows = power_of_two_at_least(std::max(rows, 4u));
     canvas->across_ = place_window(0, canvas->whole_.width, side);
-    canvas->down_ = place_window(0, canvas->whole_.height, side);
+    canvas->down_ = place_window(0, canvas->whole_.height, rows);
+    canvas->drawn_ = window_box(canvas->across_, canvas->down_);
     canvas->make_resources(context, {canvas->across_.size, canvas->down_.size}, layer_count, image_width, image_height);
     return canvas;
 }
@@ -209,7 +224,24 @@ void MaskCanvas::place(const GpuContext& context, Window across, Window down) {
     settle_strokes();
     if (across.size == across_.size && across.whole == across_.whole) across_ = across;
     if (down.size == down_.size && down.whole == down_.whole) down_ = down;
+    drawn_ = window_box(across_, down_);
     write_placement(context);
+}
+
+void MaskCanvas::limit(TexelSpan across, TexelSpan down) {
+    settle_strokes();
+    const Box window = window_box(across_, down_);
+    const auto clip = [](std::int64_t v, std::uint32_t lo, std::uint32_t hi) {
+        return static_cast<std::uint32_t>(std::clamp<std::int64_t>(v, lo, hi));
+    };
+    drawn_ = {clip(across.lo, window.x0, window.x1), clip(down.lo, window.y0, window.y1),
+              clip(across.hi + 1, window.x0, window.x1), clip(down.hi + 1, window.y0, window.y1)};
+}
+
+void MaskCanvas::set_drawn_scissor(gpu::RenderPass& pass) const {
+    if (drawn_ == window_box(across_, down_)) return;
+    pass.set_scissor_rect(drawn_.x0 - across_.origin, drawn_.y0 - down_.origin, drawn_.x1 - drawn_.x0,
+                          drawn_.y1 - drawn_.y0);
 }
 
 void MaskCanvas::set_viewport(gpu::RenderPass& pass) const {
@@ -220,7 +252,7 @@ void MaskCanvas::set_viewport(gpu::RenderPass& pass) const {
 
 bool MaskCanvas::reaches(std::span<const BrushDab> dabs) const {
     if (dabs.empty()) return false;
-    return !in_window(dab_rect(dab_vertices(dabs, image_size), whole_), across_, down_).empty();
+    return !in_window(dab_rect(dab_vertices(dabs, image_size), whole_), drawn_, across_, down_).empty();
 }
 
 std::shared_ptr<MaskCanvas> MaskCanvas::resize(const GpuContext& context, std::uint32_t layer_count) const {
@@ -233,6 +265,7 @@ std::shared_ptr<MaskCanvas> MaskCanvas::resize(const GpuContext& context, std::u
     canvas->whole_ = whole_;
     canvas->across_ = across_;
     canvas->down_ = down_;
+    canvas->drawn_ = drawn_;
     canvas->image_size[0] = image_size[0];
     canvas->image_size[1] = image_size[1];
     canvas->make_placement(context);
@@ -292,6 +325,7 @@ void MaskCanvas::draw_fill(const GpuContext& context, std::uint32_t layer, std::
     auto encoder = context.device.create_command_encoder("mask_fill");
     auto pass = encoder.begin_render_pass({"mask_fill", layer_view(layer), gpu::LoadOp::clear, {}});
     set_viewport(pass);
+    set_drawn_scissor(pass);
     pass.set_pipeline(p.fill);
     pass.set_bind_group(0, group);
     pass.draw(3);
@@ -302,8 +336,11 @@ void MaskCanvas::draw_fill(const GpuContext& context, std::uint32_t layer, std::
 void MaskCanvas::clear_layer(const GpuContext& context, std::uint32_t layer) {
     if (layer >= layer_count()) return;
     settle_strokes();
+    // A clear command, not an empty render pass: a software device fills the memory instead of
+    // running its rasterizer's threads over the layer.
     auto encoder = context.device.create_command_encoder("mask_brush_clear");
-    auto pass = encoder.begin_render_pass({"mask_brush_clear", layer_view(layer), gpu::LoadOp::clear, {}});
+    const gpu::RenderPassColorAttachment cleared[] = {{layer_view(layer), {}}};
+    auto pass = encoder.begin_render_pass("mask_brush_clear", cleared);
     pass.end();
     context.queue.submit(encoder.finish());
 }
@@ -347,13 +384,13 @@ std::optional<CanvasStroke> MaskCanvas::prepare_stroke(const GpuContext& context
     stroke->layer = layer;
     stroke->erase = erase;
     stroke->restorable = false;
+    // The first pass that draws the stroke's dabs clears its coverage.
+    stroke->coverage_cleared = false;
     const float target[4] = {erase ? 0.0f : 1.0f, 0.0f, 0.0f, 0.0f};
     context.queue.write_buffer(stroke->uniform, 0, std::as_bytes(std::span(target)));
     auto encoder = context.device.create_command_encoder("mask_stroke_begin");
     encoder.copy_texture_to_texture({texture, 0, {0, 0, layer}}, {stroke->base, 0, {}},
                                     {texture.width(), texture.height(), 1});
-    auto pass = encoder.begin_render_pass({"mask_stroke_clear", stroke->coverage.create_view(), gpu::LoadOp::clear, {}});
-    pass.end();
     context.queue.submit(encoder.finish());
     return stroke;
 }
@@ -376,7 +413,7 @@ void MaskCanvas::paint_dabs(const GpuContext& context, std::uint32_t layer, std:
         if (!stroke_) return;
     }
     const std::vector<Dab> vertices = dab_vertices(dabs, image_size);
-    const TexelRect rect = in_window(dab_rect(vertices, whole_), across_, down_);
+    const TexelRect rect = in_window(dab_rect(vertices, whole_), drawn_, across_, down_);
     if (rect.empty()) return;
 
     const std::uint64_t bytes = vertices.size() * sizeof(Dab);
@@ -385,13 +422,14 @@ void MaskCanvas::paint_dabs(const GpuContext& context, std::uint32_t layer, std:
     context.queue.write_buffer(buffer, 0, std::as_bytes(std::span(vertices)));
     auto encoder = context.device.create_command_encoder("mask_brush");
     {
-        auto pass =
-            encoder.begin_render_pass({"mask_brush_coverage", stroke_->coverage.create_view(), gpu::LoadOp::load, {}});
+        const gpu::LoadOp load = std::exchange(stroke_->coverage_cleared, true) ? gpu::LoadOp::load : gpu::LoadOp::clear;
+        auto pass = encoder.begin_render_pass({"mask_brush_coverage", stroke_->coverage.create_view(), load, {}});
         set_viewport(pass);
+        set_drawn_scissor(pass);
         pass.set_pipeline(pipelines->coverage);
         pass.set_bind_group(0, placement_group);
         pass.set_vertex_buffer(0, buffer);
-        pass.draw(4, static_cast<std::uint32_t>(vertices.size()));
+        pass.draw(8, static_cast<std::uint32_t>(vertices.size()));
         pass.end();
     }
     {

@@ -53,6 +53,7 @@ struct CanvasStroke {
     std::uint32_t layer = 0;
     bool erase = false;
     bool restorable = false;
+    bool coverage_cleared = false;  // since the stroke began
 };
 // Printed as "Stroke", the brush stroke on the canvas, its layer as `slot`.
 void debug(vantrel_core::edit::DebugOut& out, const CanvasStroke& stroke);
@@ -75,6 +76,10 @@ public:
     static std::shared_ptr<MaskCanvas> create_part(const GpuContext& context, std::uint32_t image_width,
                                                    std::uint32_t image_height, std::uint32_t layer_count,
                                                    std::uint32_t side);
+    // The same with `side` texels across and `rows` down.
+    static std::shared_ptr<MaskCanvas> create_part(const GpuContext& context, std::uint32_t image_width,
+                                                   std::uint32_t image_height, std::uint32_t layer_count,
+                                                   std::uint32_t side, std::uint32_t rows);
     // A new canvas with at least as many layers, the old content copied; this one stays as it is.
     std::shared_ptr<MaskCanvas> resize(const GpuContext& context, std::uint32_t layer_count) const;
 
@@ -86,6 +91,17 @@ public:
     void place(const GpuContext& context, Window across, Window down);
     Window across() const { return across_; }
     Window down() const { return down_; }
+    // Until the next place, painting draws only the texels from lo to hi (both included, on the
+    // whole canvas) of the window, for a reader of no others: the others then hold nothing meaningful.
+    void limit(TexelSpan across, TexelSpan down);
+    // The texels of the whole canvas that painting draws: x0 <= x < x1, y0 <= y < y1.
+    struct Box {
+        std::uint32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool operator==(const Box&) const = default;
+    };
+    Box drawn() const { return drawn_; }
+    // Whether painting draws fewer texels than the whole canvas holds.
+    bool draws_part() const { return drawn_ != Box{0, 0, whole_.width, whole_.height}; }
     // Whether dabs would change any texel of this canvas.
     bool reaches(std::span<const BrushDab> dabs) const;
 
@@ -126,8 +142,12 @@ private:
     void draw_fill(const GpuContext& context, std::uint32_t layer, std::uint32_t width, std::uint32_t height,
                    std::span<const std::uint8_t> pixels, const PartUv& uv);
 
+    // Limits the pass to the texels drawn, where they are fewer than the target's.
+    void set_drawn_scissor(gpu::RenderPass& pass) const;
+
     CanvasSize whole_;
     Window across_, down_;
+    Box drawn_;
 
     std::mutex stroke_mutex_;  // taken before spare_mutex_ when both are needed
     std::optional<CanvasStroke> stroke_;

@@ -182,14 +182,15 @@ void MaskedAdjustments::share_analysis(const GpuContext& context, MaskedAdjustme
 
 void MaskedAdjustments::prepare_window(const GpuContext& context, const PaintSource& paint) {
     const std::uint32_t side = power_of_two_at_least(std::max(paint.window_side, 4u));
+    const std::uint32_t rows = power_of_two_at_least(std::max(paint.window_rows, 4u));
     const CanvasSize whole = canvas_size(paint.image_width(), paint.image_height());
     const bool fits = window_ && window_->image_size[0] == paint.image_width() &&
                       window_->image_size[1] == paint.image_height() && window_->layer_count() >= paint.layer_count() &&
                       window_->texture.width() == std::min(side, whole.width) &&
-                      window_->texture.height() == std::min(side, whole.height);
+                      window_->texture.height() == std::min(rows, whole.height);
     if (fits) return;
     window_.reset();
-    window_ = MaskCanvas::create_part(context, paint.image_width(), paint.image_height(), paint.layer_count(), side);
+    window_ = MaskCanvas::create_part(context, paint.image_width(), paint.image_height(), paint.layer_count(), side, rows);
     paint_window_bytes_ = std::max(paint_window_bytes_, std::uint64_t{window_->texture.width()} *
                                                             window_->texture.height() * window_->layer_count() * 4);
 }
@@ -205,6 +206,8 @@ void MaskedAdjustments::encode_windows(const GpuContext& context, const PaintSou
         for (const auto& row : down)
             for (const auto& column : across) {
                 window_->place(context, column.window, row.window);
+                // The block reads fewer texels than the window holds: only those are drawn.
+                window_->limit(column.texels, row.texels);
                 const std::vector<bool> painted = paint.draw(context, *window_);
                 // A layer without paint in the window reads none, as it would read (0, 0) there.
                 Masks block_record = record;

@@ -36,7 +36,7 @@ std::vector<BlockSpan> split_row(std::uint32_t start, std::uint32_t length, std:
             const TexelSpan span = sampled_texels(start + first, start + end, pixels, count);
             const Window window = place_window(span.lo, count, side);
             fits = window.whole || (span.lo >= window.origin && span.hi < std::int64_t{window.origin} + window.size);
-            blocks.push_back({first, end, window});
+            blocks.push_back({first, end, window, span});
         }
         // A block of one pixel always fits a window of 4 texels or more.
         if (fits || parts >= length) return blocks;

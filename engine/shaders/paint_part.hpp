@@ -28,11 +28,13 @@ struct TexelSpan {
 };
 TexelSpan sampled_texels(std::uint32_t first, std::uint32_t end, std::uint32_t pixels, std::uint32_t count);
 
-// A block of pixels of a row of a tile and the window of the paint canvas it reads.
+// A block of pixels of a row of a tile, the window of the paint canvas it reads and the texels
+// of the window it reads (sampled_texels).
 struct BlockSpan {
     std::uint32_t first = 0;  // pixels from the tile's start
     std::uint32_t end = 0;
     Window window;
+    TexelSpan texels;
 };
 // Pixels [start, start + length) of a row of `pixels`, split into as few equal blocks as keep
 // each block's texels of a `count`-texel canvas inside a window of `side`.

@@ -24,10 +24,12 @@ public:
     // it was, not cleared: a reader then takes it for unpainted.
     virtual std::vector<bool> draw(const GpuContext& context, MaskCanvas& canvas) const = 0;
 
-    // Texels a side of the windows a render draws into (a power of two): 16 MiB for 16 layers.
-    // A 24 MP photo's 2048-pixel tile reads about 1400 texels a side, 9 windows of 512; windows
-    // of 1024 would hold twice the texels that are read, which are drawn all the same.
-    std::uint32_t window_side = 512;
+    // Texels across and down of the windows a render draws into (powers of two): 32 MiB for 16
+    // layers. A 24 MP photo's 2048-pixel tile reads about 1400 texels a side, 6 windows of these;
+    // a window draws only the texels its block reads, and each window costs the device a round
+    // of passes for every layer, so fewer and larger windows draw the same paint sooner.
+    std::uint32_t window_side = 1024;
+    std::uint32_t window_rows = 512;
 };
 
 // The whole canvas of the paint, drawn once.

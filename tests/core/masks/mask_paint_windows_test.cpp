@@ -153,14 +153,16 @@ TEST_F(MaskPaintWindowsTest, AWindowHoldsTheWholeCanvasTexels) {
 
 TEST_F(MaskPaintWindowsTest, WindowsGiveTheWholeCanvasPicture) {
     struct Case {
-        std::uint32_t width, height, tile_size, window;
+        std::uint32_t width, height, tile_size, window, rows;
     };
     // Canvas and image alike; tiles of the usual size; an image larger than its canvas, whose
-    // texels aren't its pixels.
-    const Case cases[] = {{300, 200, 128, 64}, {2100, 40, 2048, 64}, {5000, 24, 2048, 256}, {300, 200, 4096, 1024}};
+    // texels aren't its pixels; windows wider than they are high.
+    const Case cases[] = {{300, 200, 128, 64, 64},   {2100, 40, 2048, 64, 64}, {5000, 24, 2048, 256, 256},
+                          {300, 200, 4096, 1024, 1024}, {300, 200, 128, 128, 32}, {5000, 300, 2048, 1024, 64}};
     const auto masks = sixteen_masks();
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << ", tiles " << c.tile_size << ", window " << c.window);
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << ", tiles " << c.tile_size << ", window " << c.window
+                                        << " x " << c.rows);
         const auto picture = irisel::testing::test_picture(c.width, c.height);
         MaskParameters windowed = replay_paint(c.width, c.height, masks);
         ASSERT_TRUE(windowed.paint);
@@ -168,6 +170,7 @@ TEST_F(MaskPaintWindowsTest, WindowsGiveTheWholeCanvasPicture) {
         ASSERT_EQ(windowed.paint->layer_count(), 16u);
         auto source = std::const_pointer_cast<irisel::shaders::PaintSource>(windowed.paint);
         source->window_side = c.window;
+        source->window_rows = c.rows;
         MaskParameters whole = windowed;
         whole.paint.reset();
         whole.canvas = irisel::shaders::draw_whole(context(), *windowed.paint);
@@ -186,7 +189,7 @@ TEST_F(MaskPaintWindowsTest, WindowsGiveTheWholeCanvasPicture) {
         EXPECT_NE(a.pixels, render(picture, c.tile_size, MaskParameters{}).pixels);
 
         const auto size = irisel::shaders::canvas_size(c.width, c.height);
-        const std::uint64_t side_x = std::min(size.width, c.window), side_y = std::min(size.height, c.window);
+        const std::uint64_t side_x = std::min(size.width, c.window), side_y = std::min(size.height, c.rows);
         EXPECT_EQ(a.window_bytes, side_x * side_y * 16 * 4);
         EXPECT_EQ(b.window_bytes, 0u);
     }
