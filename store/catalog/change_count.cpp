@@ -2,6 +2,8 @@
 
 #include "records/edit/marks_text.hpp"
 
+#include "base/count_text.hpp"
+
 #include <fmt/format.h>
 
 namespace vantrel_store::catalog {
@@ -23,9 +25,9 @@ bool only_marks_beyond(const rescue_file::Entry& earlier, const rescue_file::Ent
 }
 
 std::string changes_text(const ChangeCount& count) {
-    const auto edits = count.edits == 1 ? std::string("1 edit") : fmt::format("{} edits", count.edits);
+    const auto edits = count.edits == 1 ? std::string("1 edit") : fmt::format("{} edits", base::grouped(count.edits));
     const auto marks = count.marks == 1 ? std::string("the rating or flag of 1 photo")
-                                        : fmt::format("the ratings or flags of {} photos", count.marks);
+                                        : fmt::format("the ratings or flags of {} photos", base::grouped(count.marks));
     if (count.empty()) return "nothing";
     if (count.marks == 0) return edits;
     if (count.edits == 0) return marks;

@@ -647,7 +647,9 @@ TEST(ChangeCount, NamesEachKindAsWhatItIs) {
     for (const auto& c : std::vector<Case>{{{0, 0}, "nothing", "edit"},
                                            {{1, 0}, "1 edit", "edit"},
                                            {{0, 1}, "the rating or flag of 1 photo", "rating or flag"},
-                                           {{3, 4}, "3 edits and the ratings or flags of 4 photos", "edit, rating or flag"}}) {
+                                           {{3, 4}, "3 edits and the ratings or flags of 4 photos", "edit, rating or flag"},
+                                           {{9999, 10000}, "9,999 edits and the ratings or flags of 10,000 photos",
+                                            "edit, rating or flag"}}) {
         EXPECT_EQ(catalog::changes_text(c.count), c.text);
         EXPECT_EQ(catalog::change_noun(c.count), c.noun);
     }

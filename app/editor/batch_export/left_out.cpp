@@ -50,12 +50,6 @@ std::vector<std::string> names_in_list(std::string_view list) {
 
 }  // namespace
 
-std::string grouped(std::uint64_t n) {
-    std::string digits = std::to_string(n);
-    for (auto at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
-    return digits;
-}
-
 std::string listed(const std::vector<std::string>& names, std::size_t shown) {
     const bool cut = names.size() > shown + 1;
     std::string out;

@@ -3,6 +3,8 @@
 // the rest (the log has every name): a list of thousands would make it taller than the window.
 // The text a quit keeps for the next start stays within what that start reads, and the next
 // start shows it as text only when it is text.
+#include "base/count_text.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,8 +18,7 @@ inline constexpr std::size_t kNamesShown = 10;
 // The most the next start reads of the kept text.
 inline constexpr std::size_t kKeptTextCap = 64 * 1024;
 
-// "1,380"
-std::string grouped(std::uint64_t n);
+using base::grouped;
 // "a.jpg, b.jpg, c.jpg", or the first `shown` names then ", … and 1,380 more" (never "and 1 more":
 // a last name takes no more room than the count).
 std::string listed(const std::vector<std::string>& names, std::size_t shown = kNamesShown);

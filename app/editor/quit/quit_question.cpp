@@ -35,18 +35,6 @@ std::string count_of(std::uint64_t n, std::string_view one, std::string_view man
     return fmt::format("{} {}", batch_export::grouped(n), n == 1 ? one : many);
 }
 
-// The store's words for what waits, its counts grouped as the next start's notice groups them.
-std::string grouped_changes(const vantrel_store::catalog::ChangeCount& count) {
-    if (count.empty()) return "nothing";
-    const auto edits = count_of(count.edits, "edit", "edits");
-    const auto marks = count.marks == 1 ? std::string("the rating or flag of 1 photo")
-                                        : fmt::format("the ratings or flags of {}", count_of(count.marks, "photo", "photos"));
-    if (count.marks == 0) return edits;
-    if (count.edits == 0) return marks;
-    return fmt::format("{} and {}", edits, marks);
-}
-
-
 ui::globals::DialogsState& dialogs_of(ui::MainWindowRoot& window) {
     return ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>();
 }
@@ -99,7 +87,7 @@ void look_at_store(Editor& editor, ui::MainWindowRoot& window) {
     // progress counts its seconds, so that the pill, which shows news for a few seconds, stays.
     if (waiting.total() > 0) {
         const auto still = std::chrono::duration_cast<std::chrono::seconds>(now - state.progressed_at).count();
-        std::string text = fmt::format("{}{}…", kSavingLead, grouped_changes(waiting));
+        std::string text = fmt::format("{}{}…", kSavingLead, vantrel_store::catalog::changes_text(waiting));
         if (still >= 3) text += fmt::format(" ({} s)", still);
         if (ui::globals::UiGlobals::of(window).get<ui::globals::EditorState>().status_text() != q(text))
             show_work_status(window, q(text));
@@ -182,7 +170,8 @@ Question edits_question(const vantrel_store::FlushAck& ack) {
     const auto waiting = ack.waiting + ack.marks_waiting;
     const auto them = waiting == 1 ? "it" : "them";
     // Marks are counted as what they are, not as edits, as every text of the store counts them.
-    const auto what = vantrel_store::catalog::capitalized(grouped_changes({ack.waiting, ack.marks_waiting}));
+    const auto what = vantrel_store::catalog::capitalized(
+        vantrel_store::catalog::changes_text({ack.waiting, ack.marks_waiting}));
     std::string message = fmt::format("{} couldn't be saved: {}.", what, ack.cause);
     if (ack.would_be_lost.empty()) {
         // The place the quit would really use: a rescue file's folder, or the photos' own folders.
