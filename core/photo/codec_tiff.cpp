@@ -361,8 +361,8 @@ enum class OnePass { whole, broke_early, broke, not_taken };
 // or a single strip in parts over a decoder that goes on from one part to the next (a big-endian
 // handle: see tiff_old_jpeg::big_endian_copy). No read decodes more than the rows above it hold
 // (or always_fillable_bytes), and none reaches far past `half` before the rows above it have
-// decoded. Until then the rows gather in a buffer that grows with them; then `out` is allocated
-// and every row is converted into it by the RGBA reader's own conversion, `put`.
+// decoded. Until then the rows are kept as they decode; then `out` is allocated and every row is
+// converted into it by the RGBA reader's own conversion, `put`.
 OnePass old_jpeg_once(TIFF* tiff, Memory& memory, TIFFRGBAImage& put, image::Image& out, std::uint32_t width,
                       std::uint32_t height, std::uint32_t band, std::uint32_t half) {
     const bool in_parts = band >= height;
@@ -371,14 +371,17 @@ OnePass old_jpeg_once(TIFF* tiff, Memory& memory, TIFFRGBAImage& put, image::Ima
     const std::uint64_t half_end = (std::uint64_t{half} + old_jpeg_first_rows - 1) / old_jpeg_first_rows * old_jpeg_first_rows;
     // Rows decoded alone before the image is allocated, as any old-style JPEG's first rows are.
     const std::uint32_t alone = std::max(half, std::min(height, old_jpeg_first_rows));
-    std::vector<std::uint8_t> raw;
-    std::uint32_t shown = 0;
-    const auto convert = [&](std::uint32_t to) {
+    // Each read's rows, kept apart (a buffer grown by copying would touch them twice).
+    struct Read {
+        std::uint32_t from, to;
+        std::unique_ptr<std::uint8_t[]> raw;
+    };
+    std::vector<Read> kept;
+    const auto convert = [&] {
         if (out.as<std::uint8_t>().empty()) out = image::Image::blank(width, height, image::Layout::Rgba8);
         auto* raster = reinterpret_cast<std::uint32_t*>(out.as<std::uint8_t>().data());
-        put.put.contig(&put, raster + std::size_t{shown} * width, 0, shown, width, to - shown, 0, 0, raw.data());
-        shown = to;
-        raw.clear();
+        for (const Read& r : kept) put.put.contig(&put, raster + std::size_t{r.from} * width, 0, r.from, width, r.to - r.from, 0, 0, r.raw.get());
+        kept.clear();
     };
     memory.reach = 0;
     memory.watching = memory.went_back = false;
@@ -394,16 +397,15 @@ OnePass old_jpeg_once(TIFF* tiff, Memory& memory, TIFFRGBAImage& put, image::Ima
         to = std::min<std::uint64_t>(to, height);
         const tmsize_t size = TIFFVStripSize(tiff, static_cast<std::uint32_t>(to - y));
         if (size <= 0 || static_cast<std::uint64_t>(size) > allowed) return OnePass::not_taken;
-        const std::size_t at = raw.size();
-        raw.resize(at + static_cast<std::size_t>(size));
+        Read& read = kept.emplace_back(Read{y, static_cast<std::uint32_t>(to), std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(size))});
         memory.data_ended = false;
-        const bool read = TIFFReadEncodedStrip(tiff, in_parts ? 0 : y / band, raw.data() + at, size) == size;
+        const bool whole = TIFFReadEncodedStrip(tiff, in_parts ? 0 : y / band, read.raw.get(), size) == size;
         if (memory.went_back) return OnePass::not_taken;
-        if (!read || memory.data_ended) return y < half ? OnePass::broke_early : OnePass::broke;
+        if (!whole || memory.data_ended) return y < half ? OnePass::broke_early : OnePass::broke;
         memory.watching = in_parts;
         decoded += static_cast<std::uint64_t>(size);
         y = static_cast<std::uint32_t>(to);
-        if (y >= alone) convert(y);
+        if (y >= alone) convert();
     }
     return OnePass::whole;
 }
