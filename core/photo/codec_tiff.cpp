@@ -39,14 +39,20 @@ struct Memory {
     // A strip's coded data ended before its rows did: libtiff's fax and JPEG decoders only warn of
     // it and leave the rest of the strip as it was (another strip's pixels), so it is watched here.
     bool data_ended = false;
+    // How far the reads have reached, and whether one started before that since `watching` was
+    // set: an old-style JPEG decoder that went back started its stream again.
+    toff_t reach = 0;
+    bool watching = false, went_back = false;
 };
 
 tmsize_t read_proc(thandle_t handle, void* out, tmsize_t size) {
     auto* m = static_cast<Memory*>(handle);
     if (size < 0 || m->at >= m->file.size()) return 0;
     const auto n = std::min<std::uint64_t>(static_cast<std::uint64_t>(size), m->file.size() - m->at);
+    if (m->watching && m->at < m->reach) m->went_back = true;
     std::memcpy(out, m->file.data() + m->at, n);
     m->at += n;
+    m->reach = std::max(m->reach, m->at);
     return static_cast<tmsize_t>(n);
 }
 tmsize_t write_proc(thandle_t, void*, tmsize_t) { return -1; }
@@ -346,6 +352,64 @@ bool old_jpeg_half_decodes(TIFF* tiff, Memory& memory, std::uint32_t height, std
     return true;
 }
 
+// What reading an old-style JPEG's rows once came to: all of them; the data ended or broke down
+// within the rows that must decode (the first half), or after them; or a layout that this read
+// doesn't take (a strip larger than the rows above it, a decoder that started its stream again).
+enum class OnePass { whole, broke_early, broke, not_taken };
+
+// An old-style JPEG's rows decoded once, as stored, from the top: strip by strip in file order,
+// or a single strip in parts over a decoder that goes on from one part to the next (a big-endian
+// handle: see tiff_old_jpeg::big_endian_copy). No read decodes more than the rows above it hold
+// (or always_fillable_bytes), and none reaches far past `half` before the rows above it have
+// decoded. Until then the rows are kept as they decode; then `out` is allocated and every row is
+// converted into it by the RGBA reader's own conversion, `put`.
+OnePass old_jpeg_once(TIFF* tiff, Memory& memory, TIFFRGBAImage& put, image::Image& out, std::uint32_t width,
+                      std::uint32_t height, std::uint32_t band, std::uint32_t half) {
+    const bool in_parts = band >= height;
+    const std::uint64_t row_bytes = static_cast<std::uint64_t>(std::max<tmsize_t>(TIFFScanlineSize64(tiff), 1));
+    // Parts of whole MCU rows (16 at most) but the last.
+    const std::uint64_t half_end = (std::uint64_t{half} + old_jpeg_first_rows - 1) / old_jpeg_first_rows * old_jpeg_first_rows;
+    // Rows decoded alone before the image is allocated, as any old-style JPEG's first rows are.
+    const std::uint32_t alone = std::max(half, std::min(height, old_jpeg_first_rows));
+    // Each read's rows, kept apart (a buffer grown by copying would touch them twice).
+    struct Read {
+        std::uint32_t from, to;
+        std::unique_ptr<std::uint8_t[]> raw;
+    };
+    std::vector<Read> kept;
+    const auto convert = [&] {
+        if (out.as<std::uint8_t>().empty()) out = image::Image::blank(width, height, image::Layout::Rgba8);
+        auto* raster = reinterpret_cast<std::uint32_t*>(out.as<std::uint8_t>().data());
+        for (const Read& r : kept) put.put.contig(&put, raster + std::size_t{r.from} * width, 0, r.from, width, r.to - r.from, 0, 0, r.raw.get());
+        kept.clear();
+    };
+    memory.reach = 0;
+    memory.watching = memory.went_back = false;
+    std::uint32_t y = 0;
+    std::uint64_t decoded = 0;
+    while (y < height) {
+        const std::uint64_t allowed = std::max<std::uint64_t>(always_fillable_bytes, decoded);
+        std::uint64_t to = std::uint64_t{y} + band;
+        if (in_parts) {
+            to = y + std::max<std::uint64_t>(allowed / row_bytes / old_jpeg_first_rows * old_jpeg_first_rows, old_jpeg_first_rows);
+            if (y < half) to = std::min(to, half_end);
+        }
+        to = std::min<std::uint64_t>(to, height);
+        const tmsize_t size = TIFFVStripSize(tiff, static_cast<std::uint32_t>(to - y));
+        if (size <= 0 || static_cast<std::uint64_t>(size) > allowed) return OnePass::not_taken;
+        Read& read = kept.emplace_back(Read{y, static_cast<std::uint32_t>(to), std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(size))});
+        memory.data_ended = false;
+        const bool whole = TIFFReadEncodedStrip(tiff, in_parts ? 0 : y / band, read.raw.get(), size) == size;
+        if (memory.went_back) return OnePass::not_taken;
+        if (!whole || memory.data_ended) return y < half ? OnePass::broke_early : OnePass::broke;
+        memory.watching = in_parts;
+        decoded += static_cast<std::uint64_t>(size);
+        y = static_cast<std::uint32_t>(to);
+        if (y >= alone) convert();
+    }
+    return OnePass::whole;
+}
+
 // An old-style JPEG's rows through the RGBA reader, from the top, strip by strip in file order (its
 // decoder restarts the whole stream to read a strip again): its first rows decoded alone, then the
 // image allocated and its rows read into it. A strip whose data ends with the file decodes on in
@@ -432,6 +496,35 @@ bool set_photometric(TIFF* tiff, std::uint16_t& photometric) {
     else return false;
     TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, photometric);
     return true;
+}
+
+// An old-style JPEG of strips (samples of 8 bits, in one plane) decoded once into `out` through
+// the RGBA reader's own conversion; a single strip is read over a big-endian copy of `file`, in
+// parts.
+OnePass old_jpeg_in_one_pass(TIFF* tiff, TIFFRGBAImage& reader, Memory& memory, std::span<const std::uint8_t> file,
+                             image::Image& out, std::uint32_t width, std::uint32_t height, std::uint32_t band,
+                             std::uint32_t half) {
+    std::uint16_t bits = 0;
+    if (TIFFIsTiled(tiff) || !reader.isContig || !reader.put.contig || !TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits) || bits != 8)
+        return OnePass::not_taken;
+    if (band < height) return old_jpeg_once(tiff, memory, reader, out, width, height, band, half);
+    const auto copy = tiff_old_jpeg::big_endian_copy(file);
+    if (!copy) return OnePass::not_taken;
+    Memory parts{*copy, 0, {}};
+    std::unique_ptr<TIFF, Closer> big = open_tiff(parts);
+    char message[1024] = "";
+    TIFFRGBAImage big_reader{};
+    std::uint16_t photometric = 0;
+    if (!big || !set_photometric(big.get(), photometric) || !TIFFRGBAImageBegin(&big_reader, big.get(), 1, message))
+        return OnePass::not_taken;
+    big_reader.req_orientation = big_reader.orientation;
+    const OnePass pass = big_reader.isContig && big_reader.put.contig
+                             ? old_jpeg_once(big.get(), parts, big_reader, out, width, height, band, half)
+                             : OnePass::not_taken;
+    // What ended the rows, in libtiff's words, for the log.
+    if (pass == OnePass::broke_early) memory.message = parts.message;
+    TIFFRGBAImageEnd(&big_reader);
+    return pass;
 }
 
 }  // namespace
@@ -583,12 +676,6 @@ Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete, bool* 
         // strip or row of tiles it can't read a gap.
         char message[1024] = "";
         if (!TIFFRGBAImageOK(t, message)) return setup_failure(reader_refusal(message));
-        // Old-style JPEG data that breaks down within the file is held to the half rule of every
-        // other TIFF, its rows counted before the image is allocated; a file cut short shows the
-        // rows it holds.
-        if (old_jpeg && large && !cut && !TIFFIsTiled(t) && claim.allocated / bounds::committed_per_data_byte > data_bytes &&
-            !old_jpeg_half_decodes(t, memory, shape.height, band))
-            return decode_failure(failure_text(memory, "the TIFF data is damaged"));
         TIFFRGBAImage reader{};
         // Rows counted above decode: the reader keeps what it decodes of them even where the
         // decoder complains of what follows them.
@@ -600,11 +687,31 @@ Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete, bool* 
         static_assert(std::endian::native == std::endian::little);
         std::uint32_t y = 0;
         if (old_jpeg) {
-            bool broke = false;
-            y = old_jpeg_rows(reader, memory, out, shape.width, shape.height, band, broke);
-            if (broke && y > 0) {
-                if (incomplete) *incomplete = true;
-                if (damaged && !cut) *damaged = true;
+            // Held to the half rule of every other TIFF, its rows decoded before the image is
+            // allocated: a large image whose data can't fill half of it is refused, as cut short
+            // where the file's end cuts its data, else as damaged.
+            const bool held = large && (past_end > 0 || claim.allocated / bounds::committed_per_data_byte > data_bytes);
+            const std::uint32_t half = held ? shape.height - shape.height / 2 : 0;
+            const auto refused = [&]() -> Decoded {
+                TIFFRGBAImageEnd(&reader);
+                return past_end > 0 ? unfillable("TIFF image", shape.width, shape.height)
+                                    : decode_failure(failure_text(memory, "the TIFF data is damaged"));
+            };
+            const OnePass pass = old_jpeg_in_one_pass(t, reader, memory, file, out, shape.width, shape.height, band, half);
+            if (pass == OnePass::broke_early) return refused();
+            if (pass == OnePass::whole) y = shape.height;
+            else {
+                // Read again as the RGBA reader reads it, to keep the rows before a break.
+                if (pass == OnePass::not_taken && held && !TIFFIsTiled(t) && !old_jpeg_half_decodes(t, memory, shape.height, band))
+                    return refused();
+                out = image::Image{};
+                bool broke = false;
+                y = old_jpeg_rows(reader, memory, out, shape.width, shape.height, band, broke);
+                if (y < half) return refused();
+                if (broke && y > 0) {
+                    if (incomplete) *incomplete = true;
+                    if (damaged && !cut) *damaged = true;
+                }
             }
             // Data that ends with the file is a file cut short; data that breaks down within it is
             // damaged, and junk that decodes to no row is no photo.

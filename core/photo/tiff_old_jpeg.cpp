@@ -61,15 +61,17 @@ std::pair<std::uint64_t, std::uint64_t> unit_of(std::uint32_t type) {
     }
 }
 
-}  // namespace
-
-std::optional<std::vector<std::uint8_t>> little_endian_copy(std::span<const std::uint8_t> file) {
-    const auto be = [&](std::uint64_t at, int n) {
+// The file with its first directory and the values it points at in the other byte order, its
+// strips untouched.
+std::vector<std::uint8_t> swapped_copy(std::span<const std::uint8_t> file, bool big) {
+    const auto get = [&](std::uint64_t at, int n) {
         std::uint64_t v = 0;
-        for (int i = 0; i < n; ++i) v = v << 8 | file[at + static_cast<std::uint64_t>(i)];
+        for (int i = 0; i < n; ++i) {
+            const std::uint64_t byte = file[at + static_cast<std::uint64_t>(big ? i : n - 1 - i)];
+            v = v << 8 | byte;
+        }
         return v;
     };
-    if (file.size() < 8 || file[0] != 'M' || file[1] != 'M' || be(2, 2) != 42) return std::nullopt;
     std::vector<std::uint8_t> out(file.begin(), file.end());
     // Each byte swapped once at most, whatever a forged directory points at twice.
     std::vector<bool> swapped(out.size(), false);
@@ -78,32 +80,50 @@ std::optional<std::vector<std::uint8_t>> little_endian_copy(std::span<const std:
         std::reverse(out.begin() + static_cast<std::ptrdiff_t>(at), out.begin() + static_cast<std::ptrdiff_t>(at + n));
         std::fill_n(swapped.begin() + static_cast<std::ptrdiff_t>(at), n, true);
     };
-    out[0] = out[1] = 'I';
+    out[0] = out[1] = big ? 'I' : 'M';
     reverse(2, 2);
-    const std::uint64_t ifd = be(4, 4);
+    const std::uint64_t ifd = get(4, 4);
     reverse(4, 4);
     if (ifd > file.size() - 2) return out;
-    const std::uint64_t count = be(ifd, 2);
+    const std::uint64_t count = get(ifd, 2);
     reverse(ifd, 2);
     std::uint64_t entry = ifd + 2;
     for (std::uint64_t i = 0; i < count && entry + 12 <= file.size(); ++i, entry += 12) {
-        const auto [unit, width] = unit_of(static_cast<std::uint32_t>(be(entry + 2, 2)));
-        const std::uint64_t bytes = unit * be(entry + 4, 4);
+        const auto [unit, width] = unit_of(static_cast<std::uint32_t>(get(entry + 2, 2)));
+        const std::uint64_t bytes = unit * get(entry + 4, 4);
         reverse(entry, 2);
         reverse(entry + 2, 2);
         reverse(entry + 4, 4);
         std::uint64_t at = entry + 8;
         if (bytes > 4) {
-            at = be(entry + 8, 4);
+            at = get(entry + 8, 4);
             reverse(entry + 8, 4);
             if (at > file.size() || bytes > file.size() - at) continue;
         }
         if (width > 1)
             for (std::uint64_t k = 0; k + width <= bytes; k += width) reverse(at + k, width);
     }
-    // Only the first image is read: the directories after it, still big-endian, are cut off.
+    // Only the first image is read: the directories after it, in the old order, are cut off.
     if (entry + 4 <= file.size()) std::fill_n(out.begin() + static_cast<std::ptrdiff_t>(entry), 4, 0);
     return out;
+}
+
+// A classic TIFF's header in the byte order `order` ('I' or 'M').
+bool classic_in(std::span<const std::uint8_t> file, std::uint8_t order) {
+    if (file.size() < 8 || file[0] != order || file[1] != order) return false;
+    return order == 'M' ? file[2] == 0 && file[3] == 42 : file[2] == 42 && file[3] == 0;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> little_endian_copy(std::span<const std::uint8_t> file) {
+    if (!classic_in(file, 'M')) return std::nullopt;
+    return swapped_copy(file, true);
+}
+
+std::optional<std::vector<std::uint8_t>> big_endian_copy(std::span<const std::uint8_t> file) {
+    if (!classic_in(file, 'I')) return std::nullopt;
+    return swapped_copy(file, false);
 }
 
 }  // namespace vantrel_core::photo::tiff_old_jpeg

@@ -24,4 +24,9 @@ std::uint64_t data_bytes(TIFF* tiff, std::span<const std::uint8_t> file);
 // read after the first come out of order. Read little-endian, the same JPEG data decodes in order.
 std::optional<std::vector<std::uint8_t>> little_endian_copy(std::span<const std::uint8_t> file);
 
+// A little-endian classic TIFF as the same kind of copy, big-endian; nothing for any other file.
+// Through the same step, a single strip's reads go on one after the other in one stream, where
+// little-endian each read starts the stream again from its top: its rows decode once, in parts.
+std::optional<std::vector<std::uint8_t>> big_endian_copy(std::span<const std::uint8_t> file);
+
 }  // namespace vantrel_core::photo::tiff_old_jpeg

@@ -30,7 +30,7 @@ int largest_difference(const image::Image& decoded, const Bytes& reference, std:
     const image::Image rgba = image::to_rgba8(decoded);
     const auto& s = rgba.as<std::uint8_t>();
     int most = 0;
-    for (std::size_t i = std::size_t{from} * W * 4; i < std::size_t{to} * W * 4; ++i)
+    for (std::size_t i = std::size_t{from} * decoded.width * 4; i < std::size_t{to} * decoded.width * 4; ++i)
         if (i % 4 != 3) most = std::max(most, std::abs(int(s[i]) - int(reference[i])));
     return most;
 }
@@ -81,25 +81,39 @@ TEST(OldJpegTiff, BothByteOrdersOpenAsLibjpegDecodesTheirJpeg) {
 }
 
 // The file cut at a share of its JPEG data (its directory and tables stay whole): a scanner's file
-// copied in part. A few per cent of the rows is still a photo to show, as it was before such files
-// had their rows counted first.
+// copied in part. Held to the half rule of every other TIFF: a large one that still holds more
+// than half of its rows opens with them, said incomplete, and one that holds fewer needs more
+// data than the file holds; a small one opens with whatever rows it holds.
 TEST(OldJpegTiff, OneCutShortOpensWithTheRowsItHoldsSaidIncomplete) {
-    for (const auto& l : old_jpeg_tiff::samples(W, H)) {
+    struct Case {
+        std::uint32_t width, height;
+        double kept;
+        bool opens;
+    };
+    const Case cases[] = {{W, H, 0.8, true}, {W, H, 0.6, true}, {W, H, 0.4, false}, {W, H, 0.08, false}, {400, 300, 0.4, true}};
+    for (const Case& c : cases) for (const auto& l : old_jpeg_tiff::samples(c.width, c.height)) {
         std::uint32_t w = 0, h = 0;
         const Bytes reference = codec_fixtures::libjpeg_rgba(l.jpeg, 1, w, h, false);
-        for (const double kept : {0.4, 0.3, 0.08}) for (const bool big : {false, true}) {
-            SCOPED_TRACE(l.name + ", " + std::to_string(kept) + (big ? ", big-endian" : ""));
+        for (const bool big : {false, true}) {
+            SCOPED_TRACE(l.name + ", " + std::to_string(c.width) + " × " + std::to_string(c.height) + ", " +
+                         std::to_string(c.kept) + (big ? ", big-endian" : ""));
             Bytes cut = big ? tiff_byte_order::big_endian(l.tiff) : l.tiff;
-            cut.resize(cut.size() - static_cast<std::size_t>(l.jpeg.size() * (1 - kept)));
+            cut.resize(cut.size() - static_cast<std::size_t>(l.jpeg.size() * (1 - c.kept)));
             auto decoded = decode_image_bytes(cut, ImageFormat::Tiff);
+            if (!c.opens) {
+                ASSERT_FALSE(decoded);
+                EXPECT_EQ(decoded.error().full(), "Could not decode image: a TIFF image of 1600 × 1200 px needs more data than the file holds");
+                continue;
+            }
             ASSERT_TRUE(decoded) << decoded.error().full();
             EXPECT_TRUE(decoded->incomplete);
+            EXPECT_FALSE(decoded->damaged);
             // The rows the data still holds as the whole file has them, nearly to where it ends,
             // the bottom one grey.
-            EXPECT_LE(largest_difference(decoded->image, reference, 0, static_cast<std::uint32_t>(H * kept * 3 / 4)), 1);
+            EXPECT_LE(largest_difference(decoded->image, reference, 0, static_cast<std::uint32_t>(c.height * c.kept * 3 / 4)), 1);
             const image::Image rgba = image::to_rgba8(decoded->image);
-            const std::uint8_t* last = rgba.as<std::uint8_t>().data() + (std::size_t{H} - 1) * W * 4;
-            for (int c = 0; c < 3; ++c) EXPECT_NEAR(last[c], 128, 1);
+            const std::uint8_t* last = rgba.as<std::uint8_t>().data() + (std::size_t{c.height} - 1) * c.width * 4;
+            for (int k = 0; k < 3; ++k) EXPECT_NEAR(last[k], 128, 1);
         }
     }
 }
