@@ -109,18 +109,19 @@ std::optional<MarksChange> marks_change_from_json(std::string_view json) {
 
 std::optional<Record> marked_record(const std::optional<Record>& row, const MarkedPhoto& photo) {
     if (row && row->updated_at > photo.updated_at) return std::nullopt;
-    Edit edit = Edit::defaults();
     if (row) {
-        auto readable = Edit::packed_from_json(row->edit);
-        if (!readable) {
-            std::optional<std::uint8_t> rating;
-            if (photo.marks.rating) rating = std::min<std::uint8_t>(*photo.marks.rating, 5);
-            auto text = vantrel_core::edit::set_text_marks(row->edit, rating, photo.marks.flag);
-            if (!text || *text == row->edit) return std::nullopt;
-            return Record{photo.fingerprint, photo.file_name, photo.path, photo.updated_at, std::move(*text)};
-        }
-        edit = std::move(*readable);
+        // Set in the text, every other byte kept: an edit of any size is taken in without being
+        // read whole, and one this build can't read keeps what it holds.
+        std::optional<std::uint8_t> rating;
+        if (photo.marks.rating) rating = std::min<std::uint8_t>(*photo.marks.rating, 5);
+        const auto marks = vantrel_core::edit::read_text_marks(row->edit);
+        if (!marks || ((!rating || marks->rating == *rating) && (!photo.marks.flag || marks->flag == *photo.marks.flag)))
+            return std::nullopt;
+        auto text = vantrel_core::edit::set_text_marks(row->edit, rating, photo.marks.flag);
+        if (!text) return std::nullopt;
+        return Record{photo.fingerprint, photo.file_name, photo.path, photo.updated_at, std::move(*text)};
     }
+    Edit edit = Edit::defaults();
     if (photo.marks.already_in(edit)) return std::nullopt;
     photo.marks.apply(edit);
     auto text = edit.to_pretty_json();

@@ -30,7 +30,7 @@ std::optional<MarksChange> marks_change_from_json(std::string_view json);
 bool is_marks_change_json(std::string_view json);
 
 // The photo's row with its marks set, as the change left it: none when the row is newer, or has
-// them already. An edit this build can't read takes them in its text, the rest of it kept.
+// them already. They are set in the row's text, the rest of it kept byte for byte.
 std::optional<Record> marked_record(const std::optional<Record>& row, const MarkedPhoto& photo);
 
 }  // namespace vantrel_store::catalog

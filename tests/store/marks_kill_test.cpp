@@ -120,8 +120,12 @@ TEST(MarksKill, AChangeToAWholeFolderIsKeptWholeOrNotAtAll) {
         EXPECT_TRUE(rating_in || found.rating == before.rating) << "round " << round << ": " << said(counts);
         EXPECT_TRUE(found.flag == asked.flag || (found.flag == before.flag && asked.flag != before.flag))
             << "round " << round << ": " << said(counts);
-        if (found.flag == asked.flag && asked.flag != before.flag) EXPECT_TRUE(rating_in) << said(counts);
-        if (delays_ms[round] >= 1000) EXPECT_EQ(found, asked) << "round " << round << ": " << said(counts);
+        if (found.flag == asked.flag && asked.flag != before.flag) {
+            EXPECT_TRUE(rating_in) << said(counts);
+        }
+        if (delays_ms[round] >= 1000) {
+            EXPECT_EQ(found, asked) << "round " << round << ": " << said(counts);
+        }
         before = found;
     }
 }
