@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -210,6 +211,8 @@ public:
     const Marks* marking = nullptr;
     // Within a batch such photos are gathered, and journaled as one line before its commit.
     std::optional<MarksChange> marks_held;
+    // Of them, the photos whose marks the batch journaled before writing any of them.
+    std::set<std::string, std::less<>> marks_journaled;
 };
 
 inline constexpr std::string_view read_only_text = "the catalog is open read-only";

@@ -25,6 +25,7 @@ void WriteBatch::end() {
     catalog_->journal.defer_flush(false);
     catalog_->history_journal.defer_flush(false);
     catalog_->marks_held.reset();
+    catalog_->marks_journaled.clear();
     catalog_ = nullptr;
 }
 

@@ -375,6 +375,7 @@ void Server::write_pending(const std::filesystem::path* requested) {
             auto batch = catalog::WriteBatch::begin(store_->catalog);
             if (batch) {
                 store_->folder_records_held.emplace();
+                journal_marks_first();
                 pass = write_each(requested, &*batch);
                 if (pass)
                     if (auto committed = batch->commit(); !committed) {
