@@ -125,7 +125,16 @@ base::Result<bool> Catalog::put(const Record& record, const std::atomic<bool>* s
     if (read_only) return base::fail(std::string(read_only_text));
     // A write after the quit's merge puts edits into the log again.
     if (lock.current() == SessionMark::merged) lock.mark(SessionMark::open);
-    if (auto r = journal.append(record); !r) return base::fail("couldn't write the edit journal", r.error());
+    if (marking) {
+        MarkedPhoto photo{record.fingerprint, record.file_name, record.path, record.updated_at, *marking};
+        if (marks_held) {
+            if (!marks_journaled.contains(photo.fingerprint)) marks_held->push_back(std::move(photo));
+        } else if (auto r = journal.append_line(checked_line(marks_change_json({std::move(photo)}))); !r) {
+            return base::fail("couldn't write the edit journal", r.error());
+        }
+    } else if (auto r = journal.append(record); !r) {
+        return base::fail("couldn't write the edit journal", r.error());
+    }
     file_io::crash_point("journal-appended");
     if (stop_asked(stop)) {
         // No merge may let the next open leave the journal for after its first screen.

@@ -5,6 +5,7 @@
 #include "store/catalog/history_form.hpp"
 #include "store/catalog/history_journal.hpp"
 #include "store/catalog/journal.hpp"
+#include "store/catalog/marks_record.hpp"
 #include "store/catalog/photo_library.hpp"
 #include "store/catalog/record.hpp"
 #include "store/catalog/session_lock.hpp"
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -204,6 +206,13 @@ public:
     // Edits whose journal line is in but whose row the database refused (a full disk), by photo:
     // the next open replays them, so a quit that can keep them nowhere else loses none of them.
     std::map<std::string, std::string, std::less<>> journaled_only;
+    // Set while the edit `put` is given is only the photo's saved edit with these marks set: its
+    // journal line is then the photos' keys and the marks, not the edit.
+    const Marks* marking = nullptr;
+    // Within a batch such photos are gathered, and journaled as one line before its commit.
+    std::optional<MarksChange> marks_held;
+    // Of them, the photos whose marks the batch journaled before writing any of them.
+    std::set<std::string, std::less<>> marks_journaled;
 };
 
 inline constexpr std::string_view read_only_text = "the catalog is open read-only";

@@ -270,8 +270,24 @@ std::optional<std::string> name_in_damaged_line(std::string_view line) {
 
 }  // namespace
 
+std::optional<MarksChange> parse_marks_line(std::string_view line) {
+    // Told by its first key before any checksum is made: a record's line is none.
+    const auto space = line.find(' ');
+    if (space == std::string_view::npos || !is_marks_change_json(line.substr(space + 1))) return std::nullopt;
+    const auto json = checked_text(line);
+    if (!json) return std::nullopt;
+    return marks_change_from_json(*json);
+}
+
 base::Result<JournalRead> replay_journal(const std::filesystem::path& path,
                                          const std::function<void(Record, std::uint64_t)>& take,
+                                         const std::atomic<bool>* stop) {
+    return replay_journal(path, take, {}, stop);
+}
+
+base::Result<JournalRead> replay_journal(const std::filesystem::path& path,
+                                         const std::function<void(Record, std::uint64_t)>& take,
+                                         const std::function<void(MarksChange, std::uint64_t)>& take_marks,
                                          const std::atomic<bool>* stop) {
     JournalRead replay;
     auto read = read_journal_lines(
@@ -280,6 +296,12 @@ base::Result<JournalRead> replay_journal(const std::filesystem::path& path,
             // A large line is handed over to its record as it is read: only a small one is still
             // there to name its photo once it fails.
             const bool small = line.size() < streamed_edit_bytes;
+            if (auto marks = parse_marks_line(line)) {
+                ++replay.records;
+                lines.release_line();
+                if (take_marks) take_marks(std::move(*marks), offset);
+                return;
+            }
             auto record = take_journal_record(lines, {line, offset, false});
             if (!record) {
                 ++replay.damaged_lines;

@@ -4,6 +4,7 @@
 // "<crc32 of the JSON, 8 lowercase hex digits> <compact record JSON>\n".
 #include "base/error.hpp"
 #include "base/own_files.hpp"
+#include "store/catalog/marks_record.hpp"
 #include "store/catalog/record.hpp"
 #include "store/file_io.hpp"
 
@@ -105,6 +106,14 @@ struct JournalRead {
 base::Result<JournalRead> replay_journal(const std::filesystem::path& path,
                                          const std::function<void(Record, std::uint64_t)>& take,
                                          const std::atomic<bool>* stop = nullptr);
+// The same, handing a change of marks on many photos, written as one line, to `take_marks`
+// whole; without it such a line is read (it is no damage) but left.
+base::Result<JournalRead> replay_journal(const std::filesystem::path& path,
+                                         const std::function<void(Record, std::uint64_t)>& take,
+                                         const std::function<void(MarksChange, std::uint64_t)>& take_marks,
+                                         const std::atomic<bool>* stop = nullptr);
+// The change of marks a line (without its line feed) holds; none for any other line.
+std::optional<MarksChange> parse_marks_line(std::string_view line);
 
 struct Replay {
     std::vector<Record> records;  // usable lines, in file order

@@ -73,17 +73,54 @@ private:
     std::unordered_multimap<std::uint64_t, std::shared_ptr<const PaintOp>> by_size_;
 };
 
+// The edit a photo's first change of marks went onto: its row's, with the marks it had before.
+// None for a photo with another line in the journal (its first step starts there).
+std::optional<Edit> first_marked_edit(sqlite::Connection& connection, const std::string& fingerprint,
+                                      const MarksBefore& marks_before) {
+    const auto before = marks_before.find(fingerprint);
+    if (before == marks_before.end()) return std::nullopt;
+    auto statement = connection.prepare_cached("SELECT edit FROM photos WHERE fingerprint = ?1");
+    if (!statement || !statement->bind(fingerprint)) return std::nullopt;
+    auto row = statement->step();
+    if (!row || !*row) return std::nullopt;
+    auto text = statement->text_view(0);
+    if (!text) return std::nullopt;
+    auto edit = Edit::packed_from_json(*text);
+    if (!edit) return std::nullopt;
+    before->second.apply(*edit);
+    return std::move(*edit);
+}
+
 }  // namespace
 
 base::Result<std::uint64_t> add_journal_steps(sqlite::Connection& connection, const std::filesystem::path& journal,
-                                              const JournalIndex& index) {
+                                              const JournalIndex& index, const MarksBefore& marks_before) {
     std::optional<base::FileLines> lines;
-    // The photo's record at the offset, out of its line, and the line let go.
-    const auto record_at = [&](std::uint64_t offset) -> std::optional<Record> {
-        lines->seek(offset);
-        auto line = lines->next();
-        if (!line || !*line || (*line)->too_long) return std::nullopt;
-        return take_journal_record(*lines, **line);
+    // A change of marks is one line for many photos: read once, each photo's marks kept.
+    std::map<std::uint64_t, std::unordered_map<std::string, MarkedPhoto>> marks_lines;
+    // The photo's record at the offset, out of its line, and the line let go; or its marks.
+    struct Saved {
+        std::optional<Record> record;
+        const MarkedPhoto* marked = nullptr;
+    };
+    const auto saved_at = [&](std::uint64_t offset, const std::string& fingerprint) -> Saved {
+        auto it = marks_lines.find(offset);
+        if (it == marks_lines.end()) {
+            lines->seek(offset);
+            auto line = lines->next();
+            if (!line || !*line || (*line)->too_long) return {};
+            auto change = parse_marks_line((*line)->text);
+            if (!change) return {take_journal_record(*lines, **line), nullptr};
+            lines->release_line();
+            std::unordered_map<std::string, MarkedPhoto> by_photo;
+            for (auto& photo : *change) {
+                auto key = photo.fingerprint;
+                by_photo.insert_or_assign(std::move(key), std::move(photo));
+            }
+            it = marks_lines.emplace(offset, std::move(by_photo)).first;
+        }
+        const auto found = it->second.find(fingerprint);
+        return {std::nullopt, found == it->second.end() ? nullptr : &found->second};
     };
     const std::atomic<bool> never{false};
     std::uint64_t changed = 0;
@@ -109,7 +146,32 @@ base::Result<std::uint64_t> add_journal_steps(sqlite::Connection& connection, co
             lines = std::move(*opened);
         }
         for (const std::uint64_t offset : saved) {
-            auto record = record_at(offset);
+            auto [record, marked] = saved_at(offset, fingerprint);
+            if (marked) {
+                const auto marked_at = marked->updated_at;
+                const auto& marks = marked->marks;
+                // Set on the edit the history ends with; a photo with no history yet starts one
+                // with the edit they went onto, when nothing but marks changed it in the journal.
+                if (marked_at <= since) continue;
+                if (!history) {
+                    auto first = first_marked_edit(connection, fingerprint, marks_before);
+                    if (!first) continue;
+                    marks.apply(*first);
+                    latest = std::max(latest, marked_at);
+                    history.emplace(vantrel_core::edit::Step{marked_at, "Saved edit", std::move(*first), std::nullopt});
+                    added = true;
+                    continue;
+                }
+                Edit edit = history->current_step().edit;
+                if (marks.already_in(edit)) continue;
+                marks.apply(edit);
+                latest = std::max(latest, marked_at);
+                const auto revision = history->revision();
+                const auto label = vantrel_core::edit::history::describe_change(history->current_step().edit, edit, false);
+                history->record_outside_change(edit, marked_at, label.label);
+                added = added || history->revision() != revision;
+                continue;
+            }
             if (!record || record->fingerprint != fingerprint || record->updated_at <= since) continue;
             // Read as the edit is kept to be shown: a stroke holds its points as their text.
             auto edit = Edit::packed_from_json(std::make_shared<const std::string>(std::move(record->edit)), never);

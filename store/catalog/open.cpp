@@ -1,6 +1,7 @@
 #include "base/files.hpp"
 #include "base/own_files.hpp"
 #include "base/log.hpp"
+#include "records/edit/marks_text.hpp"
 #include "store/catalog/backups.hpp"
 #include "store/catalog/catalog.hpp"
 #include "store/catalog/damage.hpp"
@@ -126,10 +127,25 @@ std::filesystem::path keep_journal_aside(const std::filesystem::path& path,
 
 // The histories lack nothing the journal holds; a failure costs steps only, never edits.
 void add_steps_from_journal(sqlite::Connection& connection, const std::filesystem::path& journal,
-                            const JournalIndex& index) {
-    auto added = in_transaction(connection, [&] { return add_journal_steps(connection, journal, index); });
+                            const JournalIndex& index, const MarksBefore& marks_before) {
+    auto added =
+        in_transaction(connection, [&] { return add_journal_steps(connection, journal, index, marks_before); });
     if (!added) base::log::warn(log_target, "Edit histories not completed from the journal: {}", added.error().full());
     else if (*added > 0) base::log::info(log_target, "Edit histories completed from the journal: {}", *added);
+}
+
+// The photo's row as the journal's lines so far left it.
+base::Result<std::optional<Record>> row_of(sqlite::Connection& connection, std::string_view fingerprint) {
+    auto statement =
+        connection.prepare_cached("SELECT fingerprint, file_name, path, updated_at, edit FROM photos WHERE fingerprint = ?1");
+    if (!statement) return std::unexpected(statement.error());
+    if (auto r = statement->bind(fingerprint); !r) return std::unexpected(r.error());
+    auto row = statement->step();
+    if (!row) return std::unexpected(row.error());
+    if (!*row) return std::optional<Record>();
+    auto record = read_record(*statement);
+    if (!record) return std::unexpected(record.error());
+    return std::optional<Record>(std::move(*record));
 }
 
 // The journal's records written into the database as they are read, one line held at a time;
@@ -137,6 +153,7 @@ void add_steps_from_journal(sqlite::Connection& connection, const std::filesyste
 struct Replayed {
     JournalRead read;
     JournalIndex index;
+    MarksBefore marks_before;
     std::uint64_t added = 0;  // records whose upsert changed a row
     bool stopped = false;     // a quit left records unwritten
 };
@@ -148,13 +165,7 @@ base::Result<Replayed> apply_journal(sqlite::Connection& connection, const std::
                                      const std::atomic<bool>* stop = nullptr) {
     Replayed replayed;
     std::optional<base::Error> failed;
-    auto read = replay_journal(journal, [&](Record record, std::uint64_t offset) {
-        // Lines written since the open are in the database already.
-        if (failed || offset >= up_to) return;
-        if (stop_asked(stop)) {
-            replayed.stopped = true;
-            return;
-        }
+    const auto apply = [&](const Record& record, std::uint64_t offset) {
         auto changed = upsert_record(connection, record);
         if (!changed) {
             failed = changed.error();
@@ -162,7 +173,42 @@ base::Result<Replayed> apply_journal(sqlite::Connection& connection, const std::
         }
         if (*changed) ++replayed.added;
         replayed.index[record.fingerprint].push_back(offset);
-    });
+    };
+    // Lines written since the open are in the database already.
+    const auto skipped = [&](std::uint64_t offset) {
+        if (failed || offset >= up_to) return true;
+        if (!stop_asked(stop)) return false;
+        replayed.stopped = true;
+        return true;
+    };
+    auto read = replay_journal(
+        journal,
+        [&](Record record, std::uint64_t offset) {
+            if (skipped(offset)) return;
+            replayed.marks_before.erase(record.fingerprint);
+            apply(record, offset);
+        },
+        [&](MarksChange change, std::uint64_t offset) {
+            // The marks go onto each photo's row as it is by now: as they went when they were set.
+            if (skipped(offset)) return;
+            for (const auto& photo : change) {
+                auto row = row_of(connection, photo.fingerprint);
+                if (!row) {
+                    failed = row.error();
+                    return;
+                }
+                auto& lines = replayed.index[photo.fingerprint];
+                if (lines.empty()) {
+                    const auto marks = *row ? vantrel_core::edit::read_text_marks((*row)->edit)
+                                            : std::optional<vantrel_core::edit::TextMarks>(vantrel_core::edit::TextMarks{});
+                    if (marks) replayed.marks_before.insert_or_assign(photo.fingerprint, Marks{marks->rating, marks->flag});
+                }
+                if (auto marked = marked_record(*row, photo)) apply(*marked, offset);
+                else lines.push_back(offset);
+                if (failed) return;
+            }
+        },
+        nullptr);
     if (failed) return std::unexpected(std::move(*failed));
     if (!read) return base::fail("couldn't read the edit journal", read.error());
     replayed.read = *read;
@@ -191,7 +237,8 @@ bool journal_has_records(const std::filesystem::path& path) {
     while (!found) {
         auto line = (*lines)->next();
         if (!line || !*line) break;
-        found = !(*line)->too_long && parse_journal_line((*line)->text).has_value();
+        found = !(*line)->too_long &&
+                (parse_journal_line((*line)->text).has_value() || parse_marks_line((*line)->text).has_value());
     }
     return found;
 }
@@ -266,7 +313,7 @@ base::Result<void> take_in_journal(Catalog& catalog, const std::vector<std::file
     };
     const auto histories_taken = take_in_history_journal(catalog.connection, history_journal_path, stop);
     if (stop_asked(stop)) return left_for_next_open(replay->stopped || !histories_taken);
-    add_steps_from_journal(catalog.connection, journal_path, replay->index);
+    add_steps_from_journal(catalog.connection, journal_path, replay->index, replay->marks_before);
 
     // The log is merged into the database file before the journal may go: from now on the
     // file alone holds what the journal held, and a lost log can cost nothing the journal lacks.
@@ -453,7 +500,7 @@ base::Result<Catalog> Catalog::open_read_only(const std::filesystem::path& folde
         if (!replay && replay.error().kind() == sqlite::error_kind) return failed(replay.error());
         if (!replay) base::log::warn(log_target, "The catalog is read without its edit journal: {}", replay.error().full());
         (void)take_in_history_journal(catalog.connection, folder / history_journal_name);
-        if (replay) add_steps_from_journal(catalog.connection, journal_path, replay->index);
+        if (replay) add_steps_from_journal(catalog.connection, journal_path, replay->index, replay->marks_before);
     }
     catalog.read_only = true;
     catalog.read_without_log = without_log;

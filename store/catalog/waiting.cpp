@@ -294,7 +294,9 @@ base::Result<std::optional<std::string>> write_waiting(Store& store, const std::
         }
         if (!marked) return std::unexpected(marked.error());
         if (*marked) {
+            store.catalog.marking = &*waiting.marks;
             auto saved = Catalog::save_edit(store, photo, **marked, waiting.fingerprint);
+            store.catalog.marking = nullptr;
             if (!saved) return std::unexpected(saved.error());
             if (*saved) told = std::move(*saved);
         }

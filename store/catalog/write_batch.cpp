@@ -9,6 +9,7 @@ base::Result<WriteBatch> WriteBatch::begin(Catalog& catalog) {
     if (auto r = catalog.connection.execute_batch("BEGIN IMMEDIATE;"); !r) return std::unexpected(r.error());
     catalog.journal.defer_flush(true);
     catalog.history_journal.defer_flush(true);
+    catalog.marks_held.emplace();
     return WriteBatch(catalog);
 }
 
@@ -23,6 +24,8 @@ WriteBatch::~WriteBatch() {
 void WriteBatch::end() {
     catalog_->journal.defer_flush(false);
     catalog_->history_journal.defer_flush(false);
+    catalog_->marks_held.reset();
+    catalog_->marks_journaled.clear();
     catalog_ = nullptr;
 }
 
@@ -44,6 +47,10 @@ base::Result<void> WriteBatch::commit() {
     if (!intact()) return base::fail("the database gave up the batch");
     // What the database commits must be in the journals first: a crash between the two leaves
     // it there for the next open.
+    // The batch's marks go in one line: a kill leaves all of them in the journal or none.
+    if (catalog_->marks_held && !catalog_->marks_held->empty())
+        if (auto r = catalog_->journal.append_line(checked_line(marks_change_json(*catalog_->marks_held))); !r)
+            return base::fail("couldn't write the edit journal", r.error());
     if (auto r = catalog_->journal.sync(); !r) return base::fail("couldn't write the edit journal", r.error());
     if (auto r = catalog_->history_journal.sync(); !r) return base::fail("couldn't write the history journal", r.error());
     file_io::crash_point("batch-journaled");

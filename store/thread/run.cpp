@@ -375,6 +375,7 @@ void Server::write_pending(const std::filesystem::path* requested) {
             auto batch = catalog::WriteBatch::begin(store_->catalog);
             if (batch) {
                 store_->folder_records_held.emplace();
+                journal_marks_first();
                 pass = write_each(requested, &*batch);
                 if (pass)
                     if (auto committed = batch->commit(); !committed) {
@@ -434,9 +435,11 @@ std::optional<Server::Pass> Server::write_each(const std::filesystem::path* requ
         const bool had_failed = !it->second.cause.empty();
         std::optional<Waiting> before;
         std::size_t folder_rows_before = 0;
+        std::size_t marks_before = 0;
         if (batch) {
             before = it->second;
             if (store_ && store_->folder_records_held) folder_rows_before = store_->folder_records_held->size();
+            if (store_ && store_->catalog.marks_held) marks_before = store_->catalog.marks_held->size();
             if (!batch->begin_photo()) return std::nullopt;
         }
         auto error = write_one(it->first, it->second, pass.texts);
@@ -455,6 +458,10 @@ std::optional<Server::Pass> Server::write_each(const std::filesystem::path* requ
             if (store_ && store_->folder_records_held) {
                 auto& held = *store_->folder_records_held;
                 held.erase(held.begin() + static_cast<std::ptrdiff_t>(folder_rows_before), held.end());
+            }
+            if (store_ && store_->catalog.marks_held) {
+                auto& held = *store_->catalog.marks_held;
+                held.erase(held.begin() + static_cast<std::ptrdiff_t>(marks_before), held.end());
             }
             if (!batch->intact()) return std::nullopt;
             it->second = std::move(*before);

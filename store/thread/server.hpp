@@ -140,6 +140,10 @@ private:
     // batch the database can't commit is written again photo by photo, as if never tried.
     void write_pending(const std::filesystem::path* requested);
 
+    // The batch's changes of marks on photos' saved edits, journaled in one line before any of
+    // them is written; their own writes then add no line.
+    void journal_marks_first();
+
     // One pass over what waits. Within a batch a photo whose writes fail has them undone alone
     // and waits as it did; none when the database gave the batch up.
     std::optional<Pass> write_each(const std::filesystem::path* requested, catalog::WriteBatch* batch);

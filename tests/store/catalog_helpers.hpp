@@ -3,8 +3,10 @@
 #include "store/catalog/catalog.hpp"
 #include "store/sqlite.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -49,6 +51,16 @@ private:
 };
 
 // Fills the file system that holds `folder` until a write fails.
+// The room left at the end of a file's last block, taken with line feeds: a journal reads
+// empty lines as nothing, and a short line no longer fits where a disk has no block left.
+inline void fill_slack(const std::filesystem::path& file) {
+    int fd = ::open(file.c_str(), O_WRONLY | O_APPEND);
+    if (fd < 0) return;
+    while (::write(fd, "\n", 1) > 0) {
+    }
+    ::close(fd);
+}
+
 inline void fill_up(const std::filesystem::path& file) {
     int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ASSERT_GE(fd, 0);

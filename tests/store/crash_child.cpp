@@ -15,6 +15,9 @@
 //   crash_child store-held-start-edit <config folder> <photo>   (the start waits for a catalog another
 //       process holds; an exposure of 1.5, then four stars, are given to the photo meanwhile; says
 //       "ok" a moment later, and waits)
+//   crash_child store-marks <config folder> <rating> <flag 1 pick, 2 reject> <photo folder>   (the store
+//       thread keys every photo of the folder, as thumbnails do, says "ready", then gets the rating
+//       and the flag for all of them as two keys in a row, says "keys", and waits)
 //   crash_child history-steps <config folder> <photo> <gap ms> <commit delay ms>   (five Exposure steps
 //       and an Undo, `gap` apart, committed as the editor does: edit and history together once no
 //       change came for `commit delay`; says "last step", then "committed <history>" after each
@@ -155,6 +158,26 @@ int run_store_quits(const std::filesystem::path& config, int rating, const std::
     return ack && ack->waiting == 0 ? 0 : 4;
 }
 
+int run_store_marks(const std::filesystem::path& config, int rating, int flag, const std::filesystem::path& folder) {
+    auto store = thread::start(config, false, {});
+    if (!store) return 2;
+    std::vector<std::string> photos;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) photos.push_back(entry.path().string());
+    for (const auto& photo : photos) (void)load_edit(*store, photo);
+    if (!flush(*store, 600)) return 3;
+    const std::string ready = "ready\n";
+    if (::write(STDOUT_FILENO, ready.data(), ready.size()) != static_cast<ssize_t>(ready.size())) return 3;
+    Marks stars;
+    stars.rating = static_cast<std::uint8_t>(rating);
+    Marks flagged;
+    flagged.flag = static_cast<vantrel_core::edit::PhotoFlag>(flag);
+    save_marks(*store, photos, stars);
+    save_marks(*store, photos, flagged);
+    const std::string keys = "keys\n";
+    if (::write(STDOUT_FILENO, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) return 3;
+    for (;;) ::pause();
+}
+
 int run_store_held_quits(const std::filesystem::path& config, int hold, const std::filesystem::path& photo) {
     sigset_t quit_signals;
     ::sigemptyset(&quit_signals);
@@ -260,12 +283,14 @@ int main(int argc, char** argv) {
         return run_puts(argv[2], argv[3], std::strtol(argv[4], nullptr, 10), argc == 6 ? std::strtoll(argv[5], nullptr, 10) : 0);
     if (argc >= 5 && std::string(argv[1]) == "store-quits")
         return run_store_quits(argv[2], std::atoi(argv[3]), std::vector<std::filesystem::path>(argv + 4, argv + argc));
+    if (argc == 6 && std::string(argv[1]) == "store-marks")
+        return run_store_marks(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argv[5]);
     if (argc == 5 && std::string(argv[1]) == "store-held-quits")
         return run_store_held_quits(argv[2], std::atoi(argv[3]), argv[4]);
     if (argc == 4 && std::string(argv[1]) == "store-held-start-edit") return run_store_held_start_edit(argv[2], argv[3]);
     if (argc == 5 && std::string(argv[1]) == "store-quit-dies") return run_store_quit_dies(argv[2], argv[3], argv[4]);
     if (argc == 6 && std::string(argv[1]) == "history-steps")
         return run_history_steps(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]));
-    std::fprintf(stderr, "usage: crash_child point|saves|merge|puts|store-quits|store-held-quits|store-held-start-edit|store-quit-dies|history-steps ...\n");
+    std::fprintf(stderr, "usage: crash_child point|saves|merge|puts|store-quits|store-marks|store-held-quits|store-held-start-edit|store-quit-dies|history-steps ...\n");
     return 64;
 }

@@ -119,6 +119,7 @@ TEST(Marks, WaitOnAFullDiskAndAreWrittenOnceThereIsRoom) {
     for (const auto& photo : photos) save_edit(*store, photo, exposed(0.5f));
     ASSERT_TRUE(flush(*store, 30));
     store_test::fill_up(dir / "config" / "filler");
+    store_test::fill_slack(dir / "config" / "Catalog" / "edits.journal");
 
     // One by one as in the editor, then the whole selection at once as in the library.
     for (std::size_t p = 0; p < photos.size(); p += 2) save_marks(*store, {photos[p].string()}, flag(PhotoFlag::Pick));
@@ -224,6 +225,7 @@ TEST(Marks, ARescuedMarkWaitsOnAStillFullDiskAndALossIsCountedAsMarks) {
         for (const auto& photo : photos) save_edit(*store, photo, exposed(0.5f));
         ASSERT_TRUE(flush(*store, 30));
         store_test::fill_up(filler);
+        store_test::fill_slack(dir / "full" / "Catalog" / "edits.journal");
         save_marks(*store, texts(photos), rating(2));
         const auto quit = thread::flush_at_quit(store);
         ASSERT_TRUE(quit);
@@ -263,6 +265,7 @@ TEST(Marks, ARescuedMarkWaitsOnAStillFullDiskAndALossIsCountedAsMarks) {
         auto store = thread::start(dir / "full", true, {});
         ASSERT_TRUE(flush(*store, 30));
         store_test::fill_up(filler);
+        store_test::fill_slack(dir / "full" / "Catalog" / "edits.journal");
         save_marks(*store, texts(on_the_full_disk), rating(5));
         const auto asked = asked_before_quit(*store);
         EXPECT_EQ(asked.would_be_lost, std::vector<std::string>{"p000.jpg"});

@@ -23,6 +23,7 @@
 #include <fstream>
 #include <future>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -64,8 +65,13 @@ std::optional<catalog::Store> reopen(const fs::path& folder) {
     return std::nullopt;
 }
 
-std::uint64_t journal_lines(const fs::path& catalog_folder) {
-    return catalog::replay_journal(catalog_folder / "edits.journal").records.size();
+// The journal's lines as they are on disk, without their line feeds, empty ones left out.
+std::vector<std::string> journal_texts(const fs::path& catalog_folder) {
+    std::ifstream in(catalog_folder / "edits.journal", std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.push_back(std::move(line));
+    return lines;
 }
 
 // The store thread held by a job of its own until `let_go`, as a long backup holds it.
@@ -159,15 +165,16 @@ TEST(WritePath, APhotoThatCantBeWrittenLeavesTheRestOfItsBatch) {
 }
 
 // 24 keys on 40 photos queued while the thread is busy (1-5 four times, then x, 2, p, 3): served
-// as one burst, each photo gets one journal line holding the last word of every key, so that a
-// kill after it finds nothing older on disk than what was shown.
+// as one burst, they leave one journal line naming every photo with the last word of every key,
+// so that a kill after it finds nothing older on disk than what was shown, and a kill before it
+// nothing of the burst.
 TEST(WritePath, ABurstOfMarksQueuedBehindOtherWorkIsWrittenAsOne) {
     store_test::TempFolder dir;
     const auto photos = make_photos(dir / "photos", 40);
     auto store = thread::start(dir / "config", false, {});
     for (const auto& photo : photos) (void)load_edit(*store, photo);
     ASSERT_TRUE(flush(*store, 30));
-    const auto before = journal_lines(dir / "config" / "Catalog");
+    const auto before = journal_texts(dir / "config" / "Catalog").size();
     {
         Held held(*store);
         for (int round = 0; round < 4; ++round)
@@ -178,14 +185,19 @@ TEST(WritePath, ABurstOfMarksQueuedBehindOtherWorkIsWrittenAsOne) {
         save_marks(*store, texts(photos), marks(3));
     }
     ASSERT_TRUE(flush(*store, 30));
-    const auto replay = catalog::replay_journal(dir / "config" / "Catalog" / "edits.journal");
-    EXPECT_EQ(replay.records.size() - before, photos.size());
-    for (std::size_t i = before; i < replay.records.size(); ++i) {
-        auto edit = Edit::from_json(replay.records[i].edit);
-        ASSERT_TRUE(edit);
-        EXPECT_EQ(edit->rating, 3) << replay.records[i].path;
-        EXPECT_EQ(edit->flag, PhotoFlag::Pick) << replay.records[i].path;
+    const auto lines = journal_texts(dir / "config" / "Catalog");
+    ASSERT_EQ(lines.size(), before + 1);
+    const auto change = catalog::parse_marks_line(lines.back());
+    ASSERT_TRUE(change) << lines.back();
+    ASSERT_EQ(change->size(), photos.size());
+    std::set<std::string> named;
+    for (const auto& photo : *change) {
+        named.insert(photo.path);
+        EXPECT_EQ(photo.marks.rating, 3) << photo.path;
+        EXPECT_EQ(photo.marks.flag, PhotoFlag::Pick) << photo.path;
     }
+    EXPECT_EQ(named.size(), photos.size());
+    EXPECT_LT(lines.back().size(), photos.size() * 256) << "the photos' keys and marks, not their edits";
 }
 
 // The quit's flush that the thread doesn't answer in time (it is stuck behind a job): the marks
@@ -240,13 +252,13 @@ std::optional<catalog::Store> open_once_let_go(const fs::path& folder) {
     return std::nullopt;
 }
 
-// A session that rated 400 photos twice and quit with its log merged leaves a journal of 800
-// lines: the next start's open leaves it for later, serves the photos' marks from the database
+// A session that rated 800 photos twice and quit with its log merged leaves a journal of two
+// changes of marks, of some hundred kilobytes: the next start's open leaves it for later, serves the photos' marks from the database
 // at once, and takes the journal in (histories made, backups taken, journal emptied) when asked.
 // A session killed with its journal unmerged is taken in by the open itself.
 TEST(WritePath, ALargeJournalOfAMergedSessionWaitsForTheFirstScreen) {
     store_test::TempFolder dir;
-    const auto photos = make_photos(dir / "photos", 400);
+    const auto photos = make_photos(dir / "photos", 800);
     const auto folder = dir / "config" / "Catalog";
     {
         auto store = thread::start(dir / "config", false, {});

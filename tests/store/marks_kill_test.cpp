@@ -1,0 +1,131 @@
+// A change of marks on a whole folder of 10,000 photos, killed at random moments after its keys:
+// the next open finds each mark on every photo or on none, and on every photo once a second has
+// passed since the keys.
+#include "child_process.hpp"
+#include "records/edit/edit.hpp"
+#include "store/catalog/catalog.hpp"
+#include "temp_folder.hpp"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fmt/format.h>
+#include <fstream>
+#include <map>
+#include <random>
+#include <thread>
+
+namespace fs = std::filesystem;
+using namespace vantrel_store;
+using store_test::read_until;
+using store_test::spawn_child;
+using store_test::wait_for;
+using vantrel_core::edit::Edit;
+using vantrel_core::edit::PhotoFlag;
+
+namespace {
+
+constexpr int photo_count = 10000;
+
+struct Marked {
+    int rating = 0;
+    PhotoFlag flag = PhotoFlag::None;
+    auto operator<=>(const Marked&) const = default;
+};
+
+// How many photos carry each rating and flag by the catalog's next open.
+std::map<Marked, int> marks_in(const fs::path& catalog_folder) {
+    auto catalog = catalog::Catalog::open(catalog_folder);
+    EXPECT_TRUE(catalog) << catalog.error().full();
+    std::map<Marked, int> counts;
+    if (!catalog) return counts;
+    auto records = catalog->all_records();
+    EXPECT_TRUE(records);
+    int rows = 0;
+    for (const auto& record : records.value_or(std::vector<catalog::Record>{})) {
+        auto edit = Edit::from_json(record.edit);
+        EXPECT_TRUE(edit) << record.path;
+        if (!edit) continue;
+        ++counts[{edit->rating, edit->flag}];
+        ++rows;
+    }
+    if (rows < photo_count) counts[{}] += photo_count - rows;
+    return counts;
+}
+
+// What the child says next, a byte at a time so that nothing after its line is waited for.
+std::string read_line(int fd, std::chrono::steady_clock::time_point deadline) {
+    std::string line;
+    while (line.empty() || line.back() != '\n') {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(std::max<long>(0, left.count()))) <= 0) return line;
+        char c;
+        if (::read(fd, &c, 1) != 1) return line;
+        line.push_back(c);
+    }
+    return line;
+}
+
+std::string said(const std::map<Marked, int>& counts) {
+    std::string text;
+    for (const auto& [marks, n] : counts)
+        text += fmt::format("{}★ flag {}: {}; ", marks.rating, static_cast<int>(marks.flag), n);
+    return text;
+}
+
+}  // namespace
+
+TEST(MarksKill, AChangeToAWholeFolderIsKeptWholeOrNotAtAll) {
+    store_test::TempFolder dir;
+    const auto photos = dir / "photos";
+    fs::create_directories(photos);
+    for (int p = 0; p < photo_count; ++p)
+        std::ofstream(photos / fmt::format("p{:05}.jpg", p), std::ios::binary) << fmt::format("pixels of photo {}", p);
+    const auto config = dir / "config";
+
+    // Kills before, while and after the change is written; from a second on it must be whole.
+    const std::vector<int> delays_ms = {0, 50, 150, 300, 500, 1000, 2000};
+    std::mt19937 rng(20261230);
+    Marked before;
+    for (std::size_t round = 0; round < delays_ms.size(); ++round) {
+        const Marked asked{static_cast<int>(round % 5) + 1, round % 2 == 0 ? PhotoFlag::Reject : PhotoFlag::Pick};
+        auto child = spawn_child({"store-marks", config.string(), std::to_string(asked.rating),
+                                  std::to_string(static_cast<int>(asked.flag)), photos.string()});
+        // The keys are given as soon as every photo is keyed: the time counts from their word.
+        std::string output;
+        const auto given_up = std::chrono::steady_clock::now() + std::chrono::seconds(300);
+        while (output.find("keys") == std::string::npos) {
+            const auto more = read_line(child.out, given_up);
+            ASSERT_FALSE(more.empty()) << "round " << round << " said " << output;
+            output += more;
+        }
+        const int jitter = std::uniform_int_distribution<int>(0, 40)(rng);
+        std::this_thread::sleep_for(std::chrono::milliseconds(delays_ms[round] + jitter));
+        ::kill(child.pid, SIGKILL);
+        wait_for(child.pid);
+        ::close(child.out);
+
+        const auto counts = marks_in(config / "Catalog");
+        ASSERT_EQ(counts.size(), 1u) << "round " << round << " killed " << delays_ms[round] << " ms after the keys: "
+                                     << said(counts);
+        const auto found = counts.begin()->first;
+        std::printf("killed %d ms after the keys: %s\n", delays_ms[round] + jitter, said(counts).c_str());
+        // The rating went first: the flag is never in without it.
+        const bool rating_in = found.rating == asked.rating;
+        EXPECT_TRUE(rating_in || found.rating == before.rating) << "round " << round << ": " << said(counts);
+        EXPECT_TRUE(found.flag == asked.flag || (found.flag == before.flag && asked.flag != before.flag))
+            << "round " << round << ": " << said(counts);
+        if (found.flag == asked.flag && asked.flag != before.flag) {
+            EXPECT_TRUE(rating_in) << said(counts);
+        }
+        if (delays_ms[round] >= 1000) {
+            EXPECT_EQ(found, asked) << "round " << round << ": " << said(counts);
+        }
+        before = found;
+    }
+}
