@@ -13,6 +13,7 @@
 #include "store/thread/run.hpp"
 #include "store/thread/waiting_texts.hpp"
 #include "support/env_var.hpp"
+#include "photo_helpers.hpp"
 #include "temp_folder.hpp"
 
 #include <gtest/gtest.h>
@@ -41,26 +42,10 @@ Edit exposed(float ev, std::uint8_t stars = 0) {
 }
 
 std::vector<fs::path> make_photos(const fs::path& folder, int count) {
-    fs::create_directories(folder);
-    std::vector<fs::path> photos;
-    for (int p = 0; p < count; ++p) {
-        photos.push_back(folder / fmt::format("p{:02}.jpg", p));
-        store_test::write_bytes(photos.back(), fmt::format("pixels {}", p));
-    }
-    return photos;
+    return store_test::make_photos(folder, count, 2);
 }
-
-std::vector<std::string> texts(const std::vector<fs::path>& paths) {
-    std::vector<std::string> out;
-    for (const auto& p : paths) out.push_back(p.string());
-    return out;
-}
-
-catalog::Marks rating(std::uint8_t r) {
-    catalog::Marks m;
-    m.rating = r;
-    return m;
-}
+using store_test::rating;
+using store_test::texts;
 
 FlushAck asked_before_quit(const EditStore& store) {
     std::promise<FlushAck> promise;

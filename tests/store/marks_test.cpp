@@ -15,6 +15,7 @@
 #include "history_helpers.hpp"
 #include "shown_ui.hpp"
 #include "support/env_var.hpp"
+#include "photo_helpers.hpp"
 #include "temp_folder.hpp"
 
 #include <gtest/gtest.h>
@@ -41,26 +42,10 @@ Edit exposed(float ev) {
 }
 
 std::vector<fs::path> make_photos(const fs::path& folder, int count) {
-    fs::create_directories(folder);
-    std::vector<fs::path> photos;
-    for (int p = 0; p < count; ++p) {
-        photos.push_back(folder / fmt::format("p{:03}.jpg", p));
-        store_test::write_bytes(photos.back(), fmt::format("pixels {}", p));
-    }
-    return photos;
+    return store_test::make_photos(folder, count, 3);
 }
-
-std::vector<std::string> texts(const std::vector<fs::path>& paths) {
-    std::vector<std::string> out;
-    for (const auto& p : paths) out.push_back(p.string());
-    return out;
-}
-
-catalog::Marks rating(std::uint8_t r) {
-    catalog::Marks m;
-    m.rating = r;
-    return m;
-}
+using store_test::rating;
+using store_test::texts;
 
 catalog::Marks flag(PhotoFlag f) {
     catalog::Marks m;
