@@ -128,7 +128,10 @@ base::Result<bool> Catalog::put(const Record& record, const std::atomic<bool>* s
     if (marking) {
         MarkedPhoto photo{record.fingerprint, record.file_name, record.path, record.updated_at, *marking};
         if (marks_held) {
-            if (!marks_journaled.contains(photo.fingerprint)) marks_held->push_back(std::move(photo));
+            // Journaled already when its line gave the row this stamp.
+            const auto journaled = marks_journaled.find(photo.fingerprint);
+            if (journaled == marks_journaled.end() || journaled->second != photo.updated_at)
+                marks_held->push_back(std::move(photo));
         } else if (auto r = journal.append_line(checked_line(marks_change_json({std::move(photo)}))); !r) {
             return base::fail("couldn't write the edit journal", r.error());
         }

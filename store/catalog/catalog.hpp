@@ -211,8 +211,9 @@ public:
     const Marks* marking = nullptr;
     // Within a batch such photos are gathered, and journaled as one line before its commit.
     std::optional<MarksChange> marks_held;
-    // Of them, the photos whose marks the batch journaled before writing any of them.
-    std::set<std::string, std::less<>> marks_journaled;
+    // Of them, the photos whose marks the batch journaled before writing any of them, with the
+    // stamp each row is written with: no later than that of a change journaled after it.
+    std::map<std::string, std::int64_t, std::less<>> marks_journaled;
 };
 
 inline constexpr std::string_view read_only_text = "the catalog is open read-only";

@@ -82,8 +82,14 @@ base::Result<std::optional<std::string>> save_text(Store& store, const fs::path&
                                                    std::int64_t previous, std::string text, RowReading reading,
                                                    std::string reason) {
     auto& catalog = store.catalog;
-    Record record{fingerprint, file_name_text(photo), path_text(photo), next_stamp(previous, now_ms()),
-                  std::move(text)};
+    auto stamp = next_stamp(previous, now_ms());
+    // Marks journaled ahead are written with the stamp of their line, which one journaled after
+    // it (a change that came meanwhile) stays above at the next open's replay.
+    if (catalog.marking)
+        if (auto journaled = catalog.marks_journaled.find(fingerprint);
+            journaled != catalog.marks_journaled.end() && journaled->second > previous)
+            stamp = journaled->second;
+    Record record{fingerprint, file_name_text(photo), path_text(photo), stamp, std::move(text)};
     if (auto put = catalog.put(record); !put) return std::unexpected(put.error());
     remember_reading(store, record, reading, std::move(reason));
 

@@ -14,6 +14,7 @@ struct Marks {
     std::optional<vantrel_core::edit::PhotoFlag> flag;
 
     bool empty() const { return !rating && !flag; }
+    bool operator==(const Marks&) const = default;
     // The later marks win where they set something.
     void add(const Marks& later) {
         if (later.rating) rating = later.rating;

@@ -48,12 +48,22 @@ constexpr auto burst_at_most = std::chrono::milliseconds(100);
 constexpr auto finish_open_pause = std::chrono::seconds(1);
 // How often edits that wait, and a catalog that was in use or could only be read, are tried again.
 constexpr auto retry_after = std::chrono::seconds(3);
+// How often a batch being written looks at the requests that came meanwhile.
+constexpr auto look_every = std::chrono::milliseconds(50);
 
 // Whether a request asks what waits before a quit, or is the quit's flush: a start still
 // waiting for a held catalog gives up then, so that what is queued can be kept.
 bool is_quitting(const StoreRequest& request) {
     const auto* flush = std::get_if<StoreRequest::Flush>(&request.value);
     return flush != nullptr && (flush->rescue || flush->then);
+}
+
+// A request that changes nothing: changes queued behind it may be journaled before it is served.
+bool only_reads(const StoreRequest& request) {
+    return std::holds_alternative<StoreRequest::Load>(request.value) ||
+           std::holds_alternative<StoreRequest::Read>(request.value) ||
+           std::holds_alternative<StoreRequest::LoadMarks>(request.value) ||
+           std::holds_alternative<StoreRequest::LoadHistory>(request.value);
 }
 
 }  // namespace
@@ -430,7 +440,13 @@ void Server::write_pending(const std::filesystem::path* requested) {
 
 std::optional<Server::Pass> Server::write_each(const std::filesystem::path* requested, catalog::WriteBatch* batch) {
     Pass pass;
+    auto next_look = std::chrono::steady_clock::now() + look_every;
     for (auto it = pending_.begin(); it != pending_.end();) {
+        // Marks set meanwhile are journaled now, not once the batch is in.
+        if (batch && look_at_queue_ && std::chrono::steady_clock::now() >= next_look) {
+            look_at_queue_();
+            next_look = std::chrono::steady_clock::now() + look_every;
+        }
         const auto kind = it->second.kind();
         const bool had_failed = !it->second.cause.empty();
         std::optional<Waiting> before;
@@ -715,6 +731,20 @@ void run(base::Receiver<StoreRequest> requests, std::filesystem::path folder, Ui
         if (const auto* save = std::get_if<StoreRequest::Save>(&next->value)) server.hold(*save);
         early.push_back(std::move(*next));
         return quitting;
+    });
+    // Marks queued while a batch is written are journaled at once, in the order they came: up to
+    // the first request that changes something else, which keeps its place before them.
+    server.set_queue_look([&] {
+        while (auto more = requests.try_recv()) early.push_back(std::move(*more));
+        for (auto& request : early) {
+            auto* mark = std::get_if<StoreRequest::Mark>(&request.value);
+            if (!mark) {
+                if (only_reads(request)) continue;
+                return;
+            }
+            if (!mark->journaled_ahead && !server.journal_marks_ahead(*mark)) return;
+            mark->journaled_ahead = true;
+        }
     });
     // The next request. Texts are told once no request came for a moment, so that a run of loads
     // (a folder's photos) says its news at once instead of each text replacing the one before;

@@ -87,6 +87,12 @@ public:
     // A burst of them (keys pressed in a row on a selection) is written at once.
     void serve(std::vector<StoreRequest::Mark*>& marks);
     void serve(StoreRequest::Mark& mark);
+    // A change of marks that came while a batch is written, journaled at once as one line (see
+    // marks_ahead.cpp); it is written in its turn. False when it can't be yet: a photo of it waits
+    // in the batch with more than marks, or the journal refused the line.
+    bool journal_marks_ahead(const StoreRequest::Mark& mark);
+    // What a batch being written calls every so often to look at the requests that came meanwhile.
+    void set_queue_look(std::function<void()> look) { look_at_queue_ = std::move(look); }
     // Marks made while the start waits for a catalog another window holds: they show, and a copy
     // outside the catalog's folder keeps them through a kill until the catalog takes them.
     void hold(StoreRequest::Mark& mark);
@@ -143,6 +149,8 @@ private:
     // The batch's changes of marks on photos' saved edits, journaled in one line before any of
     // them is written; their own writes then add no line.
     void journal_marks_first();
+    // The stamp of the photo's row, 0 without one; none when it can't be read.
+    std::optional<std::int64_t> row_stamp(std::string_view key);
 
     // One pass over what waits. Within a batch a photo whose writes fail has them undone alone
     // and waits as it did; none when the database gave the batch up.
@@ -268,6 +276,14 @@ private:
     std::optional<std::filesystem::path> note_room_;  // room kept for the quit's note
     std::chrono::steady_clock::time_point opened_at_{};
     std::optional<std::chrono::steady_clock::time_point> asked_at_;
+    // Changes of marks journaled while an earlier batch was written, by photo in the order they
+    // came, with the stamp each line gave it.
+    struct Ahead {
+        std::int64_t stamp = 0;
+        catalog::Marks marks;
+    };
+    std::map<std::string, std::vector<Ahead>, std::less<>> marks_ahead_;
+    std::function<void()> look_at_queue_;
 };
 
 

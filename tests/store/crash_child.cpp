@@ -158,7 +158,10 @@ int run_store_quits(const std::filesystem::path& config, int rating, const std::
     return ack && ack->waiting == 0 ? 0 : 4;
 }
 
-int run_store_marks(const std::filesystem::path& config, int rating, int flag, const std::filesystem::path& folder) {
+// The stars, then the flag `apart_ms` later: from 0 they come as keys pressed in a row, from a
+// few hundred while the stars' batch is being written.
+int run_store_marks(const std::filesystem::path& config, int rating, int flag, const std::filesystem::path& folder,
+                    int apart_ms = 0) {
     auto store = thread::start(config, false, {});
     if (!store) return 2;
     std::vector<std::string> photos;
@@ -172,6 +175,7 @@ int run_store_marks(const std::filesystem::path& config, int rating, int flag, c
     Marks flagged;
     flagged.flag = static_cast<vantrel_core::edit::PhotoFlag>(flag);
     save_marks(*store, photos, stars);
+    if (apart_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(apart_ms));
     save_marks(*store, photos, flagged);
     const std::string keys = "keys\n";
     if (::write(STDOUT_FILENO, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) return 3;
@@ -285,6 +289,8 @@ int main(int argc, char** argv) {
         return run_store_quits(argv[2], std::atoi(argv[3]), std::vector<std::filesystem::path>(argv + 4, argv + argc));
     if (argc == 6 && std::string(argv[1]) == "store-marks")
         return run_store_marks(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argv[5]);
+    if (argc == 7 && std::string(argv[1]) == "store-marks")
+        return run_store_marks(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argv[5], std::atoi(argv[6]));
     if (argc == 5 && std::string(argv[1]) == "store-held-quits")
         return run_store_held_quits(argv[2], std::atoi(argv[3]), argv[4]);
     if (argc == 4 && std::string(argv[1]) == "store-held-start-edit") return run_store_held_start_edit(argv[2], argv[3]);

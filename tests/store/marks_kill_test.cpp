@@ -78,6 +78,37 @@ std::string said(const std::map<Marked, int>& counts) {
     return text;
 }
 
+// The folder of photos the rounds mark, each a few bytes of its own.
+fs::path write_photos(const store_test::TempFolder& dir) {
+    const auto photos = dir / "photos";
+    fs::create_directories(photos);
+    for (int p = 0; p < photo_count; ++p)
+        std::ofstream(photos / fmt::format("p{:05}.jpg", p), std::ios::binary) << fmt::format("pixels of photo {}", p);
+    return photos;
+}
+
+// The stars asked, the flag `apart_ms` after them, and a kill `kill_ms` after the flag: what the
+// next open finds.
+std::map<Marked, int> killed_after(const fs::path& config, const fs::path& photos, Marked asked, int apart_ms,
+                                   int kill_ms) {
+    auto child = spawn_child({"store-marks", config.string(), std::to_string(asked.rating),
+                              std::to_string(static_cast<int>(asked.flag)), photos.string(),
+                              std::to_string(apart_ms)});
+    std::string output;
+    const auto given_up = std::chrono::steady_clock::now() + std::chrono::seconds(300);
+    while (output.find("keys") == std::string::npos) {
+        const auto more = read_line(child.out, given_up);
+        if (more.empty()) break;
+        output += more;
+    }
+    EXPECT_NE(output.find("keys"), std::string::npos) << "said " << output;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kill_ms));
+    ::kill(child.pid, SIGKILL);
+    wait_for(child.pid);
+    ::close(child.out);
+    return marks_in(config / "Catalog");
+}
+
 }  // namespace
 
 TEST(MarksKill, AChangeToAWholeFolderIsKeptWholeOrNotAtAll) {
@@ -124,6 +155,43 @@ TEST(MarksKill, AChangeToAWholeFolderIsKeptWholeOrNotAtAll) {
             EXPECT_TRUE(rating_in) << said(counts);
         }
         if (delays_ms[round] >= 1000) {
+            EXPECT_EQ(found, asked) << "round " << round << ": " << said(counts);
+        }
+        before = found;
+    }
+}
+
+// The flag comes while the stars' batch of 10,000 photos is still being written, a second before
+// that batch is in: it is journaled at once, so that a kill finds each change on every photo or on
+// none, and both on every photo a second after the flag.
+TEST(MarksKill, AChangeThatComesWhileAnotherIsWrittenIsKeptWholeAtOnce) {
+    store_test::TempFolder dir;
+    const auto photos = write_photos(dir);
+    const auto config = dir / "config";
+    struct Round {
+        int kill_ms;  // after the flag
+        bool whole;   // by then both changes must be in
+    };
+    // Kills while the stars' batch is written, and between its commit and the flag's.
+    const std::vector<Round> rounds = {{300, false}, {1000, true}, {600, false}, {1200, true}, {2000, true},
+                                       {1600, true}, {2500, true}};
+    Marked before;
+    for (std::size_t round = 0; round < rounds.size(); ++round) {
+        const Marked asked{static_cast<int>(round % 5) + 1, round % 2 == 0 ? PhotoFlag::Reject : PhotoFlag::Pick};
+        const auto counts = killed_after(config, photos, asked, 250, rounds[round].kill_ms);
+        std::printf("flag 250 ms after the stars, killed %d ms after it: %s\n", rounds[round].kill_ms,
+                    said(counts).c_str());
+        ASSERT_EQ(counts.size(), 1u) << "round " << round << ": " << said(counts);
+        const auto found = counts.begin()->first;
+        const bool rating_in = found.rating == asked.rating;
+        const bool flag_in = found.flag == asked.flag;
+        EXPECT_TRUE(rating_in || found.rating == before.rating) << "round " << round << ": " << said(counts);
+        EXPECT_TRUE(flag_in || found.flag == before.flag) << "round " << round << ": " << said(counts);
+        // The flag came after the stars: never in without them.
+        if (flag_in && found.flag != before.flag) {
+            EXPECT_TRUE(rating_in) << "round " << round << ": " << said(counts);
+        }
+        if (rounds[round].whole) {
             EXPECT_EQ(found, asked) << "round " << round << ": " << said(counts);
         }
         before = found;

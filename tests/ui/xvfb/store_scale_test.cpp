@@ -3,6 +3,8 @@
 // - Ctrl+A, 5, X on a folder of 10,000 photos while their thumbnails are still being made, then
 //   the window closed at once and the process killed as soon as it is gone: every photo holds
 //   both marks;
+// - Ctrl+A, 5, X on 10,000 photos whose thumbnails are made, then kill -9: half a second after the
+//   last key the change is whole or not at all, a second after it whole;
 // - the next start shows the photos' stars while the journal that session left still waits;
 // - marks made while the start waits for a catalog another process holds survive kill -9;
 // - 24 keys on a selection of 40 photos, kill -9 0.3 s after the last: the last marks are kept;
@@ -35,7 +37,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -164,6 +168,67 @@ TEST(StoreAtScale, TenThousandMarkedWhileThumbnailsComeAreKeptOnceTheClosedWindo
     }
     EXPECT_EQ(held_with(home.path(), 5, "reject"), 10000);
 }
+
+// The thumbnails the window has made and kept so far.
+std::size_t thumbnails_made(const fs::path& home) {
+    std::error_code ec;
+    std::size_t made = 0;
+    for (fs::directory_iterator it(home / "config" / "vantrel" / "Thumbnails", ec), end; !ec && it != end;
+         it.increment(ec))
+        made += it->path().extension() == ".jpg";
+    return made;
+}
+
+// A kill this long after the last key, and whether the change must be in whole by then or may
+// still be missing whole.
+struct KillAfterKeys {
+    std::chrono::milliseconds after;
+    bool whole_by_then;
+};
+
+class MarksOnTenThousand : public testing::TestWithParam<KillAfterKeys> {};
+
+TEST_P(MarksOnTenThousand, AreWholeOrNotAtAllAfterAKill) {
+    test_support::TempFolder home;
+    const auto photos = write_photos(home.path() / "Shoot", 10000);
+    XDisplay display;
+    ASSERT_TRUE(display.ok());
+    Keys keys(display);
+    {
+        vantrel_child::Child child({(home.path() / "Shoot").string()}, environment(home.path()));
+        const auto window = vantrel::tests::child_window(display, child);
+        ASSERT_TRUE(window) << child.err_so_far();
+        ASSERT_TRUE(eventually([&] { return said(child, "(10000 photos)"); }, 60s)) << child.err_so_far();
+        ASSERT_TRUE(eventually([&] { return thumbnails_made(home.path()) >= photos.size(); }, 120s))
+            << thumbnails_made(home.path()) << " thumbnails made";
+        keys.click(300, 300);
+        std::this_thread::sleep_for(200ms);
+        keys.chord({control, 'a'});
+        std::this_thread::sleep_for(200ms);
+        keys.chord({'5'});
+        keys.chord({'x'});
+        std::this_thread::sleep_for(GetParam().after);
+        ::kill(child.pid(), SIGKILL);
+        child.wait(30s);
+    }
+    std::map<std::string, std::size_t> shown;
+    for (const auto& marks : shown_next(home.path(), photos)) ++shown[marks];
+    std::string counts;
+    for (const auto& [marks, n] : shown) counts += fmt::format("\"{}\": {}; ", marks, n);
+    std::printf("killed %lld ms after the keys: %s\n", static_cast<long long>(GetParam().after.count()), counts.c_str());
+    if (GetParam().whole_by_then) {
+        EXPECT_EQ(shown["5 2"], photos.size()) << counts;
+    } else {
+        // Each key's change whole or not at all; the reject never without the stars given before it.
+        EXPECT_EQ(shown.size(), 1u) << counts;
+        const auto& only = shown.begin()->first;
+        EXPECT_TRUE(only == "5 2" || !only.ends_with(" 2")) << counts;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(StoreAtScale, MarksOnTenThousand,
+                         testing::Values(KillAfterKeys{500ms, false}, KillAfterKeys{1000ms, true}),
+                         [](const auto& info) { return fmt::format("KilledAfter{}ms", info.param.after.count()); });
 
 TEST(StoreAtScale, TheStartAfterTenThousandMarksShowsTheirStarsWhileTheirJournalWaits) {
     test_support::TempFolder home;
