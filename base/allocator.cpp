@@ -1,6 +1,9 @@
 #include "base/allocator.hpp"
 
 #include <malloc.h>
+#include <sched.h>
+
+#include <algorithm>
 
 namespace base {
 
@@ -12,10 +15,14 @@ void keep_freed_memory() {
     mallopt(M_TOP_PAD, 64 << 20);
 }
 
-void share_few_arenas() {
-    // What one thread freed is there for the others, instead of each of dozens of threads keeping
-    // an arena of its own (about 25 MiB of a start's memory).
-    mallopt(M_ARENA_MAX, 2);
+void share_arenas_among_processors() {
+    // No more threads than processors allocate at one moment: an arena each of those keeps a
+    // render's threads from waiting on each other's locks, while the dozens of idle threads share
+    // them instead of keeping an arena of freed memory each.
+    cpu_set_t processors;
+    CPU_ZERO(&processors);
+    const int count = sched_getaffinity(0, sizeof processors, &processors) == 0 ? CPU_COUNT(&processors) : 2;
+    mallopt(M_ARENA_MAX, std::max(count, 2));
 }
 
 void give_back_freed_memory() { malloc_trim(0); }

@@ -7,11 +7,12 @@ namespace base {
 // in page faults on first touch. Called once at the start of main, before any thread exists.
 void keep_freed_memory();
 
-// Threads share two arenas of the heap, so that a block one frees serves the others: for a
-// program that idles long with dozens of threads. Threads that render at once then contend for
-// them, and a render costs about a fifth more processor time: a program that only renders and
-// exits keeps an arena a thread. Called at the start of main, before any thread exists.
-void share_few_arenas();
+// Threads share as many arenas of the heap as there are processors to run them, so that a block
+// one frees serves the others: for a program that idles long with dozens of threads. Two arenas
+// for a render's threads cost about a fifth more processor time; one a processor costs what one
+// a thread does. A program that only renders and exits keeps an arena a thread. Called at the
+// start of main, before any thread exists.
+void share_arenas_among_processors();
 
 // Hands the freed memory kept that way back to the kernel now, for when the program goes idle
 // after a burst of work. Takes each arena's lock in turn while it walks the arena.

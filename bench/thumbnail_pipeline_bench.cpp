@@ -456,7 +456,7 @@ Profile profile(const fs::path& scratch, const fs::path& warm_config, th::StartC
 int main(int argc, char** argv) {
     // As the programs do: freed buffers are kept for the next photo.
     base::keep_freed_memory();
-    base::share_few_arenas();
+    base::share_arenas_among_processors();
     ::setenv("IRISEL_ALLOW_SOFTWARE_ADAPTER", "1", 0);
     ::setenv("VANTREL_BRISCO_LIB", BRISCO_SO, 0);
     fs::path scratch = fs::temp_directory_path() / "vantrel-thumbnail-bench";

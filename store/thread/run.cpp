@@ -1,5 +1,6 @@
 #include "store/thread/run.hpp"
 
+#include "base/count_text.hpp"
 #include "base/log.hpp"
 #include "base/thread.hpp"
 #include "store/catalog/damage.hpp"
@@ -222,7 +223,7 @@ void Server::say_not_saved(const std::vector<std::filesystem::path>& paths, std:
     const auto& cause = pending_.at(*first).cause;
     on_catalog_event(ui_, left == 1 ? fmt::format("Couldn't save the {} of {}: {}", what, catalog::path_text(*first),
                                                   cause)
-                                    : fmt::format("Couldn't save the {} of {} photos: {}", what, left, cause));
+                                    : fmt::format("Couldn't save the {} of {} photos: {}", what, base::grouped(left), cause));
 }
 
 void Server::serve(StoreRequest::History& keep) {
