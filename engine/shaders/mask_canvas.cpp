@@ -74,22 +74,28 @@ gpu::RenderPipeline brush_pipeline(const GpuContext& context, const CanvasPipeli
     return context.device.create_render_pipeline(d);
 }
 
-std::shared_ptr<CanvasPipelines> make_pipelines(const GpuContext& context) {
+void make_stroke_pipelines(const GpuContext& context, CanvasPipelines& p) {
+    std::call_once(p.strokes_once, [&] {
+        p.coverage = brush_pipeline(context, p, false);
+        p.composite = fullscreen_pipeline(context, "mask_brush_composite", p.composite_layout,
+                                          {glsl::fullscreen, glsl::stroke}, gpu::ColorWrite::red | gpu::ColorWrite::green);
+    });
+}
+
+// With `strokes`, the stroke's pipelines are made now rather than on the first stroke.
+std::shared_ptr<CanvasPipelines> make_pipelines(const GpuContext& context, bool strokes) {
     static const bool registered = (glsl::register_mask_shaders(), true);
     (void)registered;
     auto p = std::make_shared<CanvasPipelines>();
     gpu::BindGroupLayoutEntry placement{0, gpu::ShaderStage::vertex | gpu::ShaderStage::fragment};
     placement.buffer = gpu::BufferBindingLayout{gpu::BufferBindingType::uniform, false, 0};
     p->coverage_layout = context.device.create_bind_group_layout("mask_brush_coverage", {placement});
-    p->coverage = brush_pipeline(context, *p, false);
-
     gpu::BindGroupLayoutEntry uniform{2, gpu::ShaderStage::fragment};
     uniform.buffer = gpu::BufferBindingLayout{gpu::BufferBindingType::uniform, false, 0};
     p->composite_layout = context.device.create_bind_group_layout(
         "mask_brush_composite", {fragment_texture(0, gpu::SampleType::float_unfilterable),
                                  fragment_texture(1, gpu::SampleType::float_unfilterable), uniform});
-    p->composite = fullscreen_pipeline(context, "mask_brush_composite", p->composite_layout, {glsl::fullscreen, glsl::stroke},
-                                       gpu::ColorWrite::red | gpu::ColorWrite::green);
+    if (strokes) make_stroke_pipelines(context, *p);
     return p;
 }
 
@@ -222,7 +228,10 @@ void MaskCanvas::make_resources(const GpuContext& context, CanvasSize size, std:
                                 std::uint32_t image_width, std::uint32_t image_height) {
     texture = canvas_texture(context, size, layer_count);
     view = array_view(texture);
-    pipelines = make_pipelines(context);
+    // A canvas of the whole image is painted on stroke by stroke from the first; a window, drawn
+    // anew for a render, draws most masks' strokes onto cleared layers, and a device that
+    // compiles on the CPU would spend its time on pipelines it never uses.
+    pipelines = make_pipelines(context, is_whole());
     image_size[0] = image_width;
     image_size[1] = image_height;
     make_placement(context);
@@ -370,6 +379,7 @@ void MaskCanvas::clear_layer(const GpuContext& context, std::uint32_t layer) {
 std::optional<CanvasStroke> MaskCanvas::prepare_stroke(const GpuContext& context, std::optional<CanvasStroke> handed,
                                                        std::uint32_t layer, bool erase) {
     if (layer >= layer_count()) return std::nullopt;
+    make_stroke_pipelines(context, *pipelines);
     std::optional<CanvasStroke> stroke = std::move(handed);
     if (!stroke) {
         std::scoped_lock lock(spare_mutex_);

@@ -34,6 +34,8 @@ static_assert(sizeof(Dab) == 28);
 Dab dab_vertex(const BrushDab& dab, std::uint32_t image_width, std::uint32_t image_height);
 
 struct CanvasPipelines {
+    // The stroke's pipelines (coverage and composite), made once.
+    std::once_flag strokes_once;
     gpu::RenderPipeline coverage;
     gpu::BindGroupLayout coverage_layout;
     gpu::RenderPipeline composite;
