@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Mask paint of long strokes through tavik apply: 16 masks of one 2,000-point soft stroke each
 # (long_strokes_edit) on sample photos of 6000 x 4000 and 2000 x 1500, and the same photos
-# without an edit; each run's seconds and peak memory. With a second tavik (another build), the
+# without an edit; each run's seconds, CPU seconds (user and system) and peak memory. With a second tavik (another build), the
 # two take turns, run by run, so that the machine's drift falls on both alike.
 # Usage: bench/long_strokes_apply.sh [build dir] [runs] [other tavik]
 set -euo pipefail
@@ -26,9 +26,10 @@ for photo in 24mp 3mp; do
       for tavik in "${taviks[@]}"; do
         args=(apply "$scratch/$photo.jpg" -o "$scratch/out.jpg")
         [[ $edit == none ]] || args+=(-e "$scratch/$edit.json")
-        /usr/bin/time -f "%e %M" -o "$scratch/time" "$tavik" "${args[@]}" >/dev/null 2>&1
-        read -r seconds kib <"$scratch/time"
-        echo "$photo $edit $tavik run $run: $seconds s, peak $((kib / 1024)) MiB, load $(cut -d' ' -f1 /proc/loadavg)"
+        /usr/bin/time -f "%e %U %S %M" -o "$scratch/time" "$tavik" "${args[@]}" >/dev/null 2>&1
+        read -r seconds user system kib <"$scratch/time"
+        cpu=$(awk -v u="$user" -v s="$system" 'BEGIN { printf "%.2f", u + s }')
+        echo "$photo $edit $tavik run $run: $seconds s, CPU $cpu s, peak $((kib / 1024)) MiB, load $(cut -d' ' -f1 /proc/loadavg)"
       done
     done
   done

@@ -38,6 +38,10 @@ using Ops = std::vector<std::shared_ptr<const PaintOp>>;
 constexpr std::size_t dab_batch = std::size_t{1} << 16;
 constexpr std::size_t point_batch = std::size_t{3} << 14;
 constexpr double batch_texels = static_cast<double>(std::size_t{1} << 26);
+// A batch of the dabs of many layers' strokes, drawn onto all layers at once, holds far fewer: a
+// software device keeps every dab's triangles of a batch until it is drawn, and a window's paint
+// costs no more memory in passes of 256 dabs than in one pass a layer.
+constexpr std::size_t layers_batch = std::size_t{1} << 8;
 
 // The texels of the whole canvas a dab's quad covers.
 double quad_texels(const irisel::shaders::Dab& v, irisel::shaders::CanvasSize whole) {
@@ -161,6 +165,89 @@ bool stroke_reaches(const MaskCanvas& canvas, const Stroke& stroke, std::uint32_
     return reached;
 }
 
+// Waits for the oldest batch in flight to be drawn, polling without holding the device (other
+// threads, the window's frames, submit to it too); false when stopped first.
+template <class Stopped>
+bool wait_for_oldest(const irisel::GpuContext& context, std::deque<std::shared_ptr<std::atomic<bool>>>& in_flight,
+                     const Stopped& stopped) {
+    const auto& done = *in_flight.front();
+    while (!done.load()) {
+        if (stopped()) return false;
+        context.device.poll(false);
+        if (!done.load()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    in_flight.pop_front();
+    return true;
+}
+
+// A batch's vertices (and the device's binning of them) are held until the device has drawn
+// them: at most two batches are in flight, so the device always has the next one.
+class BatchesInFlight {
+public:
+    BatchesInFlight(const irisel::GpuContext& context, const std::atomic<bool>* stop) : context_(context), stop_(stop) {}
+    bool stopped() const { return stop_ && stop_->load(std::memory_order_relaxed); }
+    // Makes room for one more batch; false when stopped first.
+    bool make_room() {
+        if (in_flight_.size() >= 2 && !wait_for_oldest(context_, in_flight_, [this] { return stopped(); })) return false;
+        return !stopped();
+    }
+    // After the batch's work is submitted.
+    void submitted() {
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        context_.queue.on_submitted_work_done([done] { done->store(true); });
+        in_flight_.push_back(std::move(done));
+    }
+
+private:
+    const irisel::GpuContext& context_;
+    const std::atomic<bool>* stop_;
+    std::deque<std::shared_ptr<std::atomic<bool>>> in_flight_;
+};
+
+// Strokes drawn first onto layers of a window canvas, strokes[k] onto layers[k], the layers
+// cleared by the first batch: what clearing each layer and drawing its stroke give it there. The
+// dabs of all strokes go in batches bounded as a stroke's are; with more than one layer, the
+// canvas draws a batch onto all its layers at once.
+void draw_onto_cleared(MaskCanvas& canvas, const irisel::GpuContext& context, std::span<const std::uint32_t> layers,
+                       std::span<const Stroke* const> strokes, std::uint32_t width, std::uint32_t height) {
+    if (layers.empty()) return;
+    const WindowCull cull = WindowCull::of(canvas);
+    BatchesInFlight batches(context, nullptr);
+    bool cleared = false;
+    std::vector<BrushDab> dabs;
+    std::vector<std::uint32_t> targets;
+    double texels = 0;
+    const auto draw = [&] {
+        if (dabs.empty()) return;
+        batches.make_room();
+        if (layers.size() == 1)
+            canvas.paint_onto_cleared(context, layers[0], dabs, cleared);
+        else
+            canvas.paint_layers_onto_cleared(context, targets, dabs, cleared);
+        batches.submitted();
+        dabs.clear();
+        targets.clear();
+        texels = 0;
+    };
+    for (std::size_t k = 0; k < layers.size(); ++k)
+        for_each_dab_batch(
+            *strokes[k], width, height,
+            [&](std::span<const BrushDab> batch) {
+                for (const auto& dab : batch) {
+                    const double covered = cull.texels(irisel::shaders::dab_vertex(dab, width, height));
+                    if (dabs.size() >= layers_batch || texels + covered > batch_texels) draw();
+                    dabs.push_back(dab);
+                    targets.push_back(layers[k]);
+                    texels += covered;
+                }
+                return true;
+            },
+            &cull);
+    draw();
+    if (!cleared)
+        for (const std::uint32_t layer : layers) canvas.clear_layer(context, layer);
+}
+
 // The paint of the drawn masks, one list of operations a layer, from the last fill on.
 class EditPaint final : public irisel::shaders::PaintSource {
 public:
@@ -173,15 +260,38 @@ public:
 
     std::vector<bool> draw(const irisel::GpuContext& context, MaskCanvas& canvas) const override {
         std::vector<bool> painted(layers_.size(), false);
+        // Where each layer's operations left to draw begin.
+        std::vector<Ops::const_iterator> rest;
+        // The layers whose first operation is a stroke that a window draws onto the cleared layer:
+        // drawn anew for a reader only, it needs no coverage of its own nor the layer as it was.
+        std::vector<std::uint32_t> onto_cleared;
+        std::vector<const Stroke*> first_strokes;
         for (std::uint32_t slot = 0; slot < layers_.size(); ++slot) {
-            const bool reached = !canvas.draws_part() || std::any_of(layers_[slot].begin(), layers_[slot].end(), [&](const auto& op) {
-                return op && reaches(canvas, *op);
-            });
-            if (!reached) continue;
-            canvas.clear_layer(context, slot);
-            for (const auto& op : layers_[slot])
-                if (op) draw_paint_op(canvas, context, slot, *op, width_, height_);
-            painted[slot] = true;
+            const auto& ops = layers_[slot];
+            rest.push_back(std::find_if(ops.begin(), ops.end(), [](const auto& op) { return op != nullptr; }));
+            painted[slot] = !canvas.draws_part() ||
+                            std::any_of(ops.begin(), ops.end(), [&](const auto& op) { return op && reaches(canvas, *op); });
+            const auto* first = painted[slot] && rest[slot] != ops.end() && !canvas.is_whole()
+                                    ? std::get_if<Stroke>(&(*rest[slot])->value)
+                                    : nullptr;
+            if (!first) continue;
+            onto_cleared.push_back(slot);
+            first_strokes.push_back(first);
+            ++rest[slot];
+        }
+        // All of them in one pass a batch where the device can, one layer after another where not.
+        if (canvas.paints_layers_at_once(context))
+            draw_onto_cleared(canvas, context, onto_cleared, first_strokes, width_, height_);
+        else
+            for (std::size_t k = 0; k < onto_cleared.size(); ++k)
+                draw_onto_cleared(canvas, context, std::span(&onto_cleared[k], 1), std::span(&first_strokes[k], 1), width_,
+                                  height_);
+        for (std::uint32_t slot = 0; slot < layers_.size(); ++slot) {
+            if (!painted[slot]) continue;
+            if (std::find(onto_cleared.begin(), onto_cleared.end(), slot) == onto_cleared.end())
+                canvas.clear_layer(context, slot);
+            for (auto op = rest[slot]; op != layers_[slot].end(); ++op)
+                if (*op) draw_paint_op(canvas, context, slot, **op, width_, height_);
         }
         return painted;
     }
@@ -246,33 +356,16 @@ void draw_paint_op(MaskCanvas& canvas, const irisel::GpuContext& context, std::u
     const auto& stroke = std::get<Stroke>(op.value);
     // A window draws only the dabs that reach it; one the stroke misses keeps what it holds.
     const std::optional<WindowCull> cull = canvas.draws_part() ? std::optional(WindowCull::of(canvas)) : std::nullopt;
-    // A batch's vertices (and the device's binning of them) are held until the device has drawn
-    // them: at most two batches are in flight, so the device always has the next one. The wait
-    // polls without holding the device, as other threads (the window's frames) submit to it too,
-    // and sees a stop.
-    std::deque<std::shared_ptr<std::atomic<bool>>> in_flight;
-    const auto wait_for_oldest = [&] {
-        const auto& done = *in_flight.front();
-        while (!done.load()) {
-            if (stopped()) return false;
-            context.device.poll(false);
-            if (!done.load()) std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        in_flight.pop_front();
-        return true;
-    };
+    BatchesInFlight batches(context, stop);
     bool begun = false;
     for_each_dab_batch(
         stroke, width, height,
         [&](std::span<const BrushDab> dabs) {
-            if (in_flight.size() >= 2 && !wait_for_oldest()) return false;
-            if (stopped()) return false;
+            if (!batches.make_room()) return false;
             if (!begun) canvas.begin_stroke(context, layer, dabs.front().erase);
             begun = true;
             canvas.paint_dabs(context, layer, dabs);
-            auto done = std::make_shared<std::atomic<bool>>(false);
-            context.queue.on_submitted_work_done([done] { done->store(true); });
-            in_flight.push_back(std::move(done));
+            batches.submitted();
             return true;
         },
         cull ? &*cull : nullptr);

@@ -86,6 +86,7 @@ base::Result<Device> Adapter::request_device(const DeviceDescriptor& descriptor)
     vkGetDeviceQueue(state->device, *family, 0, &state->queue);
     state->gate = std::make_unique<QueueGate>(state->queue);
     state->host_import = host_import;
+    state->output_layer = f12.shaderOutputLayer == VK_TRUE;
     vkGetPhysicalDeviceMemoryProperties(physical_, &state->memory_properties);
     VkPhysicalDeviceProperties properties;
     vkGetPhysicalDeviceProperties(physical_, &properties);
@@ -369,6 +370,7 @@ VkDevice Device::raw() const { return owner_->state->device; }
 VkPhysicalDevice Device::raw_physical() const { return owner_->state->physical; }
 VkQueue Device::raw_queue() const { return owner_->state->queue; }
 bool Device::imports_host_memory() const { return owner_->state->host_import; }
+bool Device::draws_to_layers() const { return owner_->state->output_layer; }
 QueueGate& Device::queue_gate() const { return *owner_->state->gate; }
 std::uint32_t Device::queue_family() const { return owner_->state->queue_family; }
 const std::shared_ptr<detail::DeviceState>& Device::state() const { return owner_->state; }

@@ -502,6 +502,9 @@ public:
     VkQueue raw_queue() const;
     // Whether memory the host allocated can be imported (VK_EXT_external_memory_host).
     bool imports_host_memory() const;
+    // Whether a render pass may draw into all layers of an array view at once, the vertex shader
+    // choosing each primitive's layer (gl_Layer).
+    bool draws_to_layers() const;
     // Whoever else calls into the queue (the window's renderer) holds this gate for each call.
     QueueGate& queue_gate() const;
     std::uint32_t queue_family() const;

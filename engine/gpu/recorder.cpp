@@ -336,7 +336,7 @@ void Recorder::record_render_pass(const CmdRenderPass& c) {
             add(uses, {v.buffer.get(), nullptr, VK_PIPELINE_STAGE_2_VERTEX_ATTRIBUTE_INPUT_BIT,
                        VK_ACCESS_2_VERTEX_ATTRIBUTE_READ_BIT, false, false});
     }
-    const bool whole = c.load == LoadOp::clear && c.view->base_layer == 0 && target.layer_count() == 1;
+    const bool whole = c.load == LoadOp::clear && c.view->base_layer == 0 && c.view->layer_count == target.layer_count();
     add(uses, {nullptr, &target, VK_PIPELINE_STAGE_2_COLOR_ATTACHMENT_OUTPUT_BIT,
                VK_ACCESS_2_COLOR_ATTACHMENT_WRITE_BIT | VK_ACCESS_2_COLOR_ATTACHMENT_READ_BIT, true, whole});
     prepare(uses);
@@ -352,7 +352,7 @@ void Recorder::record_render_pass(const CmdRenderPass& c) {
     attachment.clearValue.color.float32[3] = static_cast<float>(c.clear_value.a);
     VkRenderingInfo info{VK_STRUCTURE_TYPE_RENDERING_INFO};
     info.renderArea = {{0, 0}, {target.desc.size.width, target.desc.size.height}};
-    info.layerCount = 1;
+    info.layerCount = c.view->layer_count;
     info.colorAttachmentCount = 1;
     info.pColorAttachments = &attachment;
     vkCmdBeginRendering(cmd_, &info);

@@ -155,7 +155,8 @@ RenderPass CommandEncoder::begin_render_pass(const RenderPassDescriptor& d) {
     if (!view || !view->texture || !view->texture->valid) return refuse("no valid attachment");
     if (!(view->texture->desc.usage & TextureUsage::render_attachment))
         return refuse(fmt::format("texture \"{}\" lacks the render attachment usage", view->texture->label));
-    if (view->layer_count != 1) return refuse("the attachment view must have one layer");
+    if (view->layer_count != 1 && !e.device->output_layer)
+        return refuse("the attachment view must have one layer: the device can't choose layers in its shaders");
     e.in_pass = true;
     e.recording->commands.push_back(detail::CmdPushLabel{d.label});
     if (auto begin = detail::begin_timestamps(e, d.label, d.timestamp_writes, pass->end_timestamp)) {

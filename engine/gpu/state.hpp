@@ -482,6 +482,7 @@ struct DeviceState {
     Limits limits;  // the adapter's own
     std::optional<TimestampSupport> timestamps;
     bool host_import = false;  // VK_EXT_external_memory_host is enabled
+    bool output_layer = false;  // shaderOutputLayer is enabled
     std::string label;
 
     std::recursive_mutex mutex;  // submissions and callbacks lists

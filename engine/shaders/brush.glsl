@@ -1,5 +1,10 @@
 // Brush dabs: one instanced octagon a dab; the coverage target keeps the strongest dab (max blend).
+// With ONTO_CLEARED, the target is a cleared layer of the canvas itself; with LAYERED as well,
+// all its layers at once, each dab choosing its own.
 // Canvas UV (0, 0) is the top-left texel.
+#if defined(LAYERED) && defined(VERTEX_STAGE)
+#extension GL_ARB_shader_viewport_layer_array : require
+#endif
 
 // The whole canvas's size and where the target's first texel lies on it.
 layout(set = 0, binding = 0, std140) uniform CanvasBlock {
@@ -10,7 +15,11 @@ layout(set = 0, binding = 0, std140) uniform CanvasBlock {
 #ifdef VERTEX_STAGE
 layout(location = 0) in vec2 center;
 layout(location = 1) in vec2 radius;
+#ifdef LAYERED
+layout(location = 2) in vec4 params;  // hardness, flow, target, layer
+#else
 layout(location = 2) in vec3 params;  // hardness, flow, target
+#endif
 layout(location = 0) flat out vec4 disc;
 layout(location = 1) flat out vec3 dab;
 
@@ -33,7 +42,10 @@ void main() {
     gl_Position = vec4(uv * 2.0 - 1.0, 0.0, 1.0);
     // The dab's centre and radius in texels of the whole canvas, made once a dab, not a texel.
     disc = vec4(center * canvas.size, radius * canvas.size);
-    dab = params;
+    dab = params.xyz;
+#ifdef LAYERED
+    gl_Layer = int(params.w);
+#endif
 }
 #else
 layout(location = 0) flat in vec4 disc;
@@ -45,6 +57,12 @@ void main() {
     vec2 local = (gl_FragCoord.xy + canvas.origin - disc.xy) / disc.zw;
     float d = length(local);  // the unit circle is the dab's edge
     float h = min(dab.x, 0.999);
-    coverage = vec4(dab.y * (1.0 - smoothstep(h, 1.0, d)), 0.0, 0.0, 0.0);
+    float c = dab.y * (1.0 - smoothstep(h, 1.0, d));
+#ifdef ONTO_CLEARED
+    // Straight onto a cleared layer: what the stroke's coverage blends it to, value and coverage.
+    coverage = vec4(c * dab.z, c, 0.0, 0.0);
+#else
+    coverage = vec4(c, 0.0, 0.0, 0.0);
+#endif
 }
 #endif

@@ -36,38 +36,66 @@ gpu::BindGroupLayoutEntry fragment_texture(std::uint32_t binding, gpu::SampleTyp
     return e;
 }
 
-std::shared_ptr<CanvasPipelines> make_pipelines(const GpuContext& context) {
-    static const bool registered = (glsl::register_mask_shaders(), true);
-    (void)registered;
-    auto p = std::make_shared<CanvasPipelines>();
-    auto brush = render_modules(context, "mask_brush", {glsl::brush});
+// Vertex record of a dab drawn onto one of many layers: the layer follows its parameters.
+struct LayerDab {
+    Dab dab;
+    float layer;
+};
+static_assert(sizeof(LayerDab) == 32);
+
+// The dabs' pipeline: into a stroke's coverage, or straight onto a cleared layer, value and
+// coverage alike keeping the strongest dab.
+// With layers, the dabs are LayerDab and the target is all layers of the canvas at once.
+gpu::RenderPipeline brush_pipeline(const GpuContext& context, const CanvasPipelines& p, bool onto_cleared,
+                                   bool layers = false) {
+    const std::string label = layers         ? "mask_brush_onto_cleared_layers"
+                              : onto_cleared ? "mask_brush_onto_cleared"
+                                             : "mask_brush_coverage";
+    auto brush = layers ? render_modules(context, label, {"#define ONTO_CLEARED\n#define LAYERED\n", glsl::brush})
+                 : onto_cleared ? render_modules(context, label, {"#define ONTO_CLEARED\n", glsl::brush})
+                                : render_modules(context, "mask_brush", {glsl::brush});
     gpu::RenderPipelineDescriptor d;
-    d.label = "mask_brush_coverage";
-    gpu::BindGroupLayoutEntry placement{0, gpu::ShaderStage::vertex | gpu::ShaderStage::fragment};
-    placement.buffer = gpu::BufferBindingLayout{gpu::BufferBindingType::uniform, false, 0};
-    p->coverage_layout = context.device.create_bind_group_layout("mask_brush_coverage", {placement});
-    d.layout = context.device.create_pipeline_layout("mask_brush_coverage", {p->coverage_layout});
+    d.label = label;
+    d.layout = context.device.create_pipeline_layout(label, {p.coverage_layout});
     d.vertex = brush.vertex;
     d.fragment = brush.fragment;
-    d.buffers = {{sizeof(Dab),
+    d.buffers = {{layers ? sizeof(LayerDab) : sizeof(Dab),
                   gpu::VertexStepMode::instance,
                   {{gpu::VertexFormat::float32x2, 0, 0},
                    {gpu::VertexFormat::float32x2, 8, 1},
-                   {gpu::VertexFormat::float32x3, 16, 2}}}};
+                   {layers ? gpu::VertexFormat::float32x4 : gpu::VertexFormat::float32x3, 16, 2}}}};
     d.topology = gpu::PrimitiveTopology::triangle_strip;
     gpu::BlendState max_blend;
     max_blend.color = {gpu::BlendFactor::one, gpu::BlendFactor::one, gpu::BlendOperation::max};
     max_blend.alpha = {gpu::BlendFactor::one, gpu::BlendFactor::zero, gpu::BlendOperation::add};
-    d.target = {gpu::TextureFormat::r16float, max_blend, gpu::ColorWrite::red};
-    p->coverage = context.device.create_render_pipeline(d);
+    d.target = onto_cleared ? gpu::ColorTargetState{gpu::TextureFormat::rg16float, max_blend,
+                                                    gpu::ColorWrite::red | gpu::ColorWrite::green}
+                            : gpu::ColorTargetState{gpu::TextureFormat::r16float, max_blend, gpu::ColorWrite::red};
+    return context.device.create_render_pipeline(d);
+}
 
+void make_stroke_pipelines(const GpuContext& context, CanvasPipelines& p) {
+    std::call_once(p.strokes_once, [&] {
+        p.coverage = brush_pipeline(context, p, false);
+        p.composite = fullscreen_pipeline(context, "mask_brush_composite", p.composite_layout,
+                                          {glsl::fullscreen, glsl::stroke}, gpu::ColorWrite::red | gpu::ColorWrite::green);
+    });
+}
+
+// With `strokes`, the stroke's pipelines are made now rather than on the first stroke.
+std::shared_ptr<CanvasPipelines> make_pipelines(const GpuContext& context, bool strokes) {
+    static const bool registered = (glsl::register_mask_shaders(), true);
+    (void)registered;
+    auto p = std::make_shared<CanvasPipelines>();
+    gpu::BindGroupLayoutEntry placement{0, gpu::ShaderStage::vertex | gpu::ShaderStage::fragment};
+    placement.buffer = gpu::BufferBindingLayout{gpu::BufferBindingType::uniform, false, 0};
+    p->coverage_layout = context.device.create_bind_group_layout("mask_brush_coverage", {placement});
     gpu::BindGroupLayoutEntry uniform{2, gpu::ShaderStage::fragment};
     uniform.buffer = gpu::BufferBindingLayout{gpu::BufferBindingType::uniform, false, 0};
     p->composite_layout = context.device.create_bind_group_layout(
         "mask_brush_composite", {fragment_texture(0, gpu::SampleType::float_unfilterable),
                                  fragment_texture(1, gpu::SampleType::float_unfilterable), uniform});
-    p->composite = fullscreen_pipeline(context, "mask_brush_composite", p->composite_layout, {glsl::fullscreen, glsl::stroke},
-                                       gpu::ColorWrite::red | gpu::ColorWrite::green);
+    if (strokes) make_stroke_pipelines(context, *p);
     return p;
 }
 
@@ -200,7 +228,10 @@ void MaskCanvas::make_resources(const GpuContext& context, CanvasSize size, std:
                                 std::uint32_t image_width, std::uint32_t image_height) {
     texture = canvas_texture(context, size, layer_count);
     view = array_view(texture);
-    pipelines = make_pipelines(context);
+    // A canvas of the whole image is painted on stroke by stroke from the first; a window, drawn
+    // anew for a render, draws most masks' strokes onto cleared layers, and a device that
+    // compiles on the CPU would spend its time on pipelines it never uses.
+    pipelines = make_pipelines(context, is_whole());
     image_size[0] = image_width;
     image_size[1] = image_height;
     make_placement(context);
@@ -348,6 +379,7 @@ void MaskCanvas::clear_layer(const GpuContext& context, std::uint32_t layer) {
 std::optional<CanvasStroke> MaskCanvas::prepare_stroke(const GpuContext& context, std::optional<CanvasStroke> handed,
                                                        std::uint32_t layer, bool erase) {
     if (layer >= layer_count()) return std::nullopt;
+    make_stroke_pipelines(context, *pipelines);
     std::optional<CanvasStroke> stroke = std::move(handed);
     if (!stroke) {
         std::scoped_lock lock(spare_mutex_);
@@ -439,6 +471,64 @@ void MaskCanvas::paint_dabs(const GpuContext& context, std::uint32_t layer, std:
         pass.set_bind_group(0, stroke_->group);
         pass.set_scissor_rect(rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0);
         pass.draw(3);
+        pass.end();
+    }
+    context.queue.submit(encoder.finish());
+}
+
+void MaskCanvas::paint_onto_cleared(const GpuContext& context, std::uint32_t layer, std::span<const BrushDab> dabs,
+                                    bool& cleared) {
+    if (dabs.empty() || layer >= layer_count()) return;
+    const std::vector<Dab> vertices = dab_vertices(dabs, image_size);
+    if (in_window(dab_rect(vertices, whole_), drawn_, across_, down_).empty()) return;
+    settle_strokes();
+    auto& p = *pipelines;
+    std::call_once(p.onto_cleared_once, [&] { p.onto_cleared = brush_pipeline(context, p, true); });
+    const std::uint64_t bytes = vertices.size() * sizeof(Dab);
+    auto buffer = context.device.create_buffer(
+        {"mask_brush_dabs", bytes, gpu::BufferUsage::vertex | gpu::BufferUsage::copy_dst, false});
+    context.queue.write_buffer(buffer, 0, std::as_bytes(std::span(vertices)));
+    auto encoder = context.device.create_command_encoder("mask_brush_onto_cleared");
+    {
+        const gpu::LoadOp load = std::exchange(cleared, true) ? gpu::LoadOp::load : gpu::LoadOp::clear;
+        auto pass = encoder.begin_render_pass({"mask_brush_onto_cleared", layer_view(layer), load, {}});
+        set_viewport(pass);
+        set_drawn_scissor(pass);
+        pass.set_pipeline(p.onto_cleared);
+        pass.set_bind_group(0, placement_group);
+        pass.set_vertex_buffer(0, buffer);
+        pass.draw(8, static_cast<std::uint32_t>(vertices.size()));
+        pass.end();
+    }
+    context.queue.submit(encoder.finish());
+}
+
+void MaskCanvas::paint_layers_onto_cleared(const GpuContext& context, std::span<const std::uint32_t> layers,
+                                           std::span<const BrushDab> dabs, bool& cleared) {
+    if (dabs.empty() || layers.size() != dabs.size() || !paints_layers_at_once(context)) return;
+    const std::vector<Dab> vertices = dab_vertices(dabs, image_size);
+    if (in_window(dab_rect(vertices, whole_), drawn_, across_, down_).empty()) return;
+    std::vector<LayerDab> records;
+    records.reserve(vertices.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i)
+        if (layers[i] < layer_count()) records.push_back({vertices[i], static_cast<float>(layers[i])});
+    if (records.empty()) return;
+    settle_strokes();
+    auto& p = *pipelines;
+    std::call_once(p.onto_cleared_layers_once, [&] { p.onto_cleared_layers = brush_pipeline(context, p, true, true); });
+    auto buffer = context.device.create_buffer({"mask_brush_dabs", records.size() * sizeof(LayerDab),
+                                                gpu::BufferUsage::vertex | gpu::BufferUsage::copy_dst, false});
+    context.queue.write_buffer(buffer, 0, std::as_bytes(std::span(records)));
+    auto encoder = context.device.create_command_encoder("mask_brush_onto_cleared_layers");
+    {
+        const gpu::LoadOp load = std::exchange(cleared, true) ? gpu::LoadOp::load : gpu::LoadOp::clear;
+        auto pass = encoder.begin_render_pass({"mask_brush_onto_cleared_layers", view, load, {}});
+        set_viewport(pass);
+        set_drawn_scissor(pass);
+        pass.set_pipeline(p.onto_cleared_layers);
+        pass.set_bind_group(0, placement_group);
+        pass.set_vertex_buffer(0, buffer);
+        pass.draw(8, static_cast<std::uint32_t>(records.size()));
         pass.end();
     }
     context.queue.submit(encoder.finish());

@@ -34,6 +34,8 @@ static_assert(sizeof(Dab) == 28);
 Dab dab_vertex(const BrushDab& dab, std::uint32_t image_width, std::uint32_t image_height);
 
 struct CanvasPipelines {
+    // The stroke's pipelines (coverage and composite), made once.
+    std::once_flag strokes_once;
     gpu::RenderPipeline coverage;
     gpu::BindGroupLayout coverage_layout;
     gpu::RenderPipeline composite;
@@ -43,6 +45,11 @@ struct CanvasPipelines {
     gpu::RenderPipeline fill;
     gpu::BindGroupLayout fill_layout;
     gpu::Sampler fill_sampler;
+    // Made on the first stroke painted onto a cleared layer, then kept.
+    std::once_flag onto_cleared_once;
+    gpu::RenderPipeline onto_cleared;
+    std::once_flag onto_cleared_layers_once;
+    gpu::RenderPipeline onto_cleared_layers;
 };
 
 struct CanvasStroke {
@@ -116,6 +123,17 @@ public:
     void begin_stroke(const GpuContext& context, std::uint32_t layer, bool erase);
     void paint_dabs(const GpuContext& context, std::uint32_t layer, std::span<const BrushDab> dabs);
     void end_stroke();
+    // What clear_layer, begin_stroke, paint_dabs for each batch and end_stroke give the layer, in
+    // one pass a batch (not four passes a stroke), for a stroke that can't be taken back: on a
+    // cleared layer a stroke's paint is its coverage. The first batch drawn clears the layer
+    // (`cleared` says whether one was); a batch that reaches no texel drawn draws nothing.
+    void paint_onto_cleared(const GpuContext& context, std::uint32_t layer, std::span<const BrushDab> dabs, bool& cleared);
+    // The same for the first strokes of many layers in one pass a batch, dabs[i] onto layers[i]:
+    // the first batch drawn clears every layer. Only where the device draws to layers at once
+    // and layers_at_once is left set.
+    bool paints_layers_at_once(const GpuContext& context) const { return layers_at_once && context.device.draws_to_layers(); }
+    void paint_layers_onto_cleared(const GpuContext& context, std::span<const std::uint32_t> layers,
+                                   std::span<const BrushDab> dabs, bool& cleared);
     bool undo_stroke(const GpuContext& context, std::uint32_t layer);
     // Ends the current stroke and gives up taking it back.
     void settle_strokes();
@@ -127,6 +145,8 @@ public:
     gpu::BindGroup placement_group;
     std::shared_ptr<CanvasPipelines> pipelines;
     std::uint32_t image_size[2] = {0, 0};
+    // Cleared, each layer's first stroke is drawn in passes of its own instead of with the others'.
+    bool layers_at_once = true;
 
 private:
     std::optional<CanvasStroke> prepare_stroke(const GpuContext& context, std::optional<CanvasStroke> handed,

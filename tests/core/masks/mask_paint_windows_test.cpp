@@ -195,6 +195,66 @@ TEST_F(MaskPaintWindowsTest, WindowsGiveTheWholeCanvasPicture) {
     }
 }
 
+// A window draws each layer's first stroke straight onto the cleared layer, with the other
+// layers' first strokes in one pass where the device can, or in passes of its own: either way each
+// texel is what clearing the layer and drawing the stroke over its coverage gives on the whole canvas.
+TEST_F(MaskPaintWindowsTest, FirstStrokesDrawnOntoTheClearedLayersHoldTheWholeCanvasTexels) {
+    std::vector<Stroke::Point> dense;  // many tiny dabs: more than one batch in a window
+    for (std::uint32_t i = 0; i < 3000; ++i)
+        dense.push_back({static_cast<std::uint16_t>(20000 + (i * 7) % 26000), static_cast<std::uint16_t>(20000 + (i * 13) % 26000)});
+    std::vector<Mask> masks = {
+        painted({stroke({{2000, 30000}, {63000, 36000}}, 0.05f, 0.0f)}, 0.3f),                      // soft
+        painted({stroke({{30000, 2000}, {36000, 63000}}, 0.04f, 1.0f, false, 1.0f)}, -0.3f),         // hard
+        painted({stroke({{10000, 10000}, {55000, 50000}}, 0.06f, 0.5f, true)}, 0.4f),                // erasing nothing
+        painted({stroke(dense, 0.0005f, 0.5f, false, 1.0f)}, 0.5f),                                  // tiny radius
+        painted({stroke({{32768, 32768}}, 0.2f, 0.7f, false, 0.0f)}, 0.2f),                          // no flow, one dab
+        painted({stroke({{1000, 60000}, {64000, 8000}}, 0.03f, 0.3f), stroke({{5000, 5000}, {60000, 60000}}, 0.05f, 0.6f, true)},
+                0.6f),                                                                               // then erased
+        painted({stroke({{64000, 64000}}, 0.01f, 0.5f), stroke({{30000, 30000}, {34000, 34000}}, 0.05f, 0.4f)},
+                -0.4f),  // a first stroke that misses the middle window, a second that reaches it
+        painted({stroke({{0, 0}, {65535, 65535}}, 0.02f, 0.9f, false, 0.3f), fill(40, 30, 4)}, 0.3f),  // then filled over
+    };
+    struct Case {
+        std::uint32_t width, height, window, x, y;
+    };
+    const Case cases[] = {{300, 200, 64, 120, 80}, {300, 200, 64, 0, 0}, {2000, 1500, 512, 700, 500}};
+    for (const bool at_once : {true, false})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << (at_once ? "at once, " : "one by one, ") << c.width << " x " << c.height
+                                            << ", window " << c.window << " at " << c.x << ", " << c.y);
+            const auto parameters = replay_paint(c.width, c.height, masks);
+            const auto whole = irisel::shaders::draw_whole(context(), *parameters.paint);
+            auto part = irisel::shaders::MaskCanvas::create_part(context(), c.width, c.height, 16, c.window);
+            part->layers_at_once = at_once;
+            const auto size = part->whole_size();
+            part->place(context(), irisel::shaders::place_window(c.x, size.width, c.window),
+                        irisel::shaders::place_window(c.y, size.height, c.window));
+            // Each layer holds what another window left in it before.
+            for (std::uint32_t layer = 0; layer < 16; ++layer) part->fill_layer(context(), layer, 1, 1, std::vector<std::uint8_t>{200});
+            const std::vector<bool> painted = parameters.paint->draw(context(), *part);
+            const auto pw = part->texture.width(), ph = part->texture.height();
+            for (std::uint32_t layer = 0; layer < masks.size(); ++layer) {
+                SCOPED_TRACE(layer);
+                if (!painted[layer]) continue;
+                const auto a = read_layer(*part, layer), b = read_layer(*whole, layer);
+                std::size_t differing = 0, first = 0;
+                for (std::uint32_t y = 0; y < ph; ++y)
+                    for (std::uint32_t x = 0; x < pw; ++x)
+                        for (int k = 0; k < 2; ++k) {
+                            const auto wx = part->across().origin + x, wy = part->down().origin + y;
+                            if (a[(std::size_t{y} * pw + x) * 2 + k] != b[(std::size_t{wy} * size.width + wx) * 2 + k] &&
+                                differing++ == 0)
+                                first = std::size_t{y} * pw + x;
+                        }
+                EXPECT_EQ(differing, 0u) << "first at " << first % pw << ", " << first / pw;
+            }
+            // The middle windows have paint of every mask.
+            if (c.x > 0) {
+                EXPECT_EQ(std::count(painted.begin(), painted.begin() + masks.size(), true), 8);
+            }
+        }
+}
+
 // Strokes read packed (their points kept as the text they were read from) draw the dabs their
 // points give, on the whole canvas and in windows: a long one across many batches too.
 TEST_F(MaskPaintWindowsTest, PackedStrokesDrawAsTheirPoints) {
