@@ -277,6 +277,7 @@ TEST_F(XvfbLibraryToasts, LongTextsReadWholeAndLeaveThePhotoCountInView) {
         {"an export's outcome", true, "Exported 150 photos to " + folder_path + " in 239.8 s", {}, {}},
         {"an import's outcome", false, "Imported 30 photos to /home/ingrid/Pictures/2026-06-14 in 0 s", {}, {}},
         {"a save under way", true, "Saving the rating of 10000 photos…", {}, {}},
+        {"the quit's wait for a save", false, "Saving the ratings or flags of 10000 photos… (12 s)", {}, {}},
         {"an export to a deep folder", true, "Exported 1 photo to " + deep + " in 0.2 s",
          "Exported 1 photo to /home/ingrid/lofoten", "export_s6 in 0.2 s"},
     };
@@ -307,14 +308,14 @@ TEST_F(XvfbLibraryToasts, LongTextsReadWholeAndLeaveThePhotoCountInView) {
         editor_state().set_status_text({});
         window->set_status_text("3 photos");
     };
-    for (const int width : {1280, 1920}) {
+    for (const int width : {900, 1280, 1920}) {
         window->resize(width, 860);
         test_support::spin_for(500ms);
         ASSERT_NO_FATAL_FAILURE(check("library_line_toast", "library_status_toast", area_of("library_place"),
                                       "library_" + std::to_string(width)));
     }
     ASSERT_NO_FATAL_FAILURE(open_in_editor("A.jpg"));
-    for (const int width : {1280, 1920}) {
+    for (const int width : {900, 1280, 1920}) {
         window->resize(width, 860);
         test_support::spin_for(500ms);
         ASSERT_NO_FATAL_FAILURE(
