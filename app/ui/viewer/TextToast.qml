@@ -4,7 +4,8 @@ import Vantrel.Viewer
 // A notice sized to its text: one line while it fits. Given a widest width (the free area less
 // 12 px each side), a longer text wraps onto more lines in a taller pill, so that it is read whole
 // instead of running off both sides of the photo. A path the text quotes that is longer than a
-// line on its own is shortened in its middle; the words around it stay whole.
+// line on its own is shortened in its middle and starts a line of its own, so that the cut shows
+// within the path and not at a line's end; the words around it stay whole.
 OverlayPill {
     id: toast
     property real free_width: 0
@@ -27,6 +28,7 @@ OverlayPill {
         elide: Text.ElideMiddle
         elideWidth: Math.max(0, toast.max_width - 32)
     }
+    readonly property bool path_shortened: parts.path !== "" && path_metrics.elidedText !== parts.path
 
     // The text on one line: it measures the pill, and shows while it fits.
     Text {
@@ -51,7 +53,9 @@ OverlayPill {
         objectName: "toast_wrapped_text"
         visible: toast.wraps
         textFormat: Text.PlainText
-        text: toast.parts.path === "" ? message.text : toast.parts.before + path_metrics.elidedText + toast.parts.after
+        text: !toast.path_shortened ? message.text
+                                    : (toast.parts.before === "" ? "" : toast.parts.before.replace(/\s+$/, "") + "\n")
+                                      + path_metrics.elidedText + toast.parts.after
         x: 16
         y: (toast.height - height) / 2
         width: Math.max(0, toast.max_width - 32)

@@ -279,7 +279,7 @@ TEST_F(XvfbLibraryToasts, LongTextsReadWholeAndLeaveThePhotoCountInView) {
         {"a save under way", true, "Saving the rating of 10000 photos…", {}, {}},
         {"the quit's wait for a save", false, "Saving the ratings or flags of 10000 photos… (12 s)", {}, {}},
         {"an export to a deep folder", true, "Exported 1 photo to " + deep + " in 0.2 s",
-         "Exported 1 photo to /home/ingrid/lofoten", "export_s6 in 0.2 s"},
+         "Exported 1 photo to\n/home/ingrid/lofoten", "export_s6 in 0.2 s"},
     };
     const auto check = [&](const char* line_pill, const char* message_pill, const QRectF& area,
                            const std::string& where) {
