@@ -62,6 +62,9 @@ TEST(ToolbarStretch, BetweenTheSortDirectionAndTheSizeButtons) {
         EXPECT_DOUBLE_EQ(stretch.x, row[sort_direction_cell].position + 30);
         EXPECT_DOUBLE_EQ(stretch.x + stretch.width, row[smaller_cell].position);
         EXPECT_DOUBLE_EQ(stretch.width, row[spacer_cell].size + 8 + 8 + 60 + 8 + 6 + 8);
+        // The photo count, which the pills standing in the stretch leave in view.
+        EXPECT_DOUBLE_EQ(stretch.count_x, row[photo_count_cell].position);
+        EXPECT_DOUBLE_EQ(stretch.count_x, stretch.x + 8 + row[spacer_cell].size + 8);
     }
 }
 

@@ -24,10 +24,12 @@ Item {
     readonly property bool card_shown: LibraryState.has_card_facts
     readonly property real toolbar_height: has_folder ? 50 : 0
     readonly property real grid_top: toolbar_height + (card_shown ? card_panel.height + 24 : 0)
-    // The toolbar's stretch without controls, in the view's x ({x, width}; none without a folder).
+    // The toolbar's stretch without controls, in the view's x ({x, width, count_x}: the photo
+    // count's left edge in it; none without a folder).
     readonly property var toolbar_stretch: toolbar_slot.item
-        ? { "x": toolbar_slot.item.layout.stretch_x, "width": toolbar_slot.item.layout.stretch_width }
-        : { "x": 0, "width": 0 }
+        ? { "x": toolbar_slot.item.layout.stretch_x, "width": toolbar_slot.item.layout.stretch_width,
+            "count_x": toolbar_slot.item.layout.count_x }
+        : { "x": 0, "width": 0, "count_x": 0 }
     readonly property bool grid_empty: grid.photo_count === 0
     // Photo columns of the grid (the window's row keys step by it).
     property int column_count: grid.columns

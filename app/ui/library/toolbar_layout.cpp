@@ -55,7 +55,7 @@ std::array<widgets::Placement, toolbar_cell_count> toolbar_row(double toolbar_wi
 
 ToolbarStretch toolbar_free_stretch(const std::array<widgets::Placement, toolbar_cell_count>& cells) {
     const double start = cells[sort_direction_cell].position + cells[sort_direction_cell].size;
-    return {start, std::max(0.0, cells[smaller_cell].position - start)};
+    return {start, std::max(0.0, cells[smaller_cell].position - start), cells[photo_count_cell].position};
 }
 
 SearchRow search_row(double box_width, bool has_clear) {

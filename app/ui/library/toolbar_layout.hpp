@@ -48,10 +48,11 @@ std::array<widgets::Placement, toolbar_cell_count> toolbar_row(double toolbar_wi
                                                                double count_width);
 
 // The stretch of the row that holds no control: from the sort direction's right edge to the
-// smaller-size button's left edge, the photo count standing in it.
+// smaller-size button's left edge, the photo count standing in it from `count_x`.
 struct ToolbarStretch {
     double x = 0;
     double width = 0;
+    double count_x = 0;
 };
 ToolbarStretch toolbar_free_stretch(const std::array<widgets::Placement, toolbar_cell_count>& cells);
 

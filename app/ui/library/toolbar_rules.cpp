@@ -19,7 +19,8 @@ QVariantMap LibraryToolbarRules::layout(double toolbar_width, double sort_label_
             {QStringLiteral("sort_width"), menus.sort},
             {QStringLiteral("cells"), cells},
             {QStringLiteral("stretch_x"), stretch.x},
-            {QStringLiteral("stretch_width"), stretch.width}};
+            {QStringLiteral("stretch_width"), stretch.width},
+            {QStringLiteral("count_x"), stretch.count_x}};
 }
 
 QVariantMap LibraryToolbarRules::search_row(double box_width, bool has_clear) const {

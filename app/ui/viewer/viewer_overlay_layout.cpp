@@ -43,34 +43,54 @@ LibraryToastPlaces place_library_toasts(const LibraryToastInputs& in) {
     p.message.shown = in.message;
     p.line.shown = in.line;
     const double band_height = library::kToolbarHeight;
-    const double room = in.stretch_width - 2 * band_pill_margin;
-    const bool band = in.grid_top >= band_height && room >= least_band_pill;
-    if (!band) {
-        p.message.y = first_pill_y;
-        p.line.y = first_pill_y + (in.message ? pill_step : 0);
-        p.message_x = centred_x(in.free_width, in.message_width);
-        p.line_x = centred_x(in.free_width, in.line_width);
+    constexpr double gap = 8;
+    const double message = in.message ? in.message_width : 0;
+    const double line = in.line ? in.line_width : 0;
+    const double both_gap = in.message && in.line ? gap : 0;
+    const double band_end = std::min(in.count_x, in.stretch_x + in.stretch_width) - band_pill_margin;
+    const double room = band_end - (in.stretch_x + band_pill_margin);
+    if (in.grid_top >= band_height && message + both_gap + line <= room) {
+        p.message.y = p.line.y = (band_height - pill_height) / 2 - in.grid_top;
+        p.message_x = band_end - (message + both_gap + line);
+        p.line_x = p.message_x + (in.message ? message + gap : 0);
         return p;
     }
-    const double y = (band_height - pill_height) / 2 - in.grid_top;
-    p.message.y = p.line.y = y;
-    constexpr double gap = 8;
-    double message = in.message ? in.message_width : 0;
-    double line = in.line ? in.line_width : 0;
-    const double both_gap = in.message && in.line ? gap : 0;
-    if (message + both_gap + line > room) {
-        const double share = room - both_gap;
-        if (!in.line) message = share;
-        else if (!in.message) line = share;
-        else if (message <= share / 2) line = share - message;
-        else if (line <= share / 2) message = share - line;
-        else message = line = share / 2;
-        if (in.message && message < in.message_width) p.message_cut = message;
-        if (in.line && line < in.line_width) p.line_cut = line;
-    }
-    p.message_x = in.stretch_x + in.stretch_width - band_pill_margin - (message + both_gap + line);
-    p.line_x = p.message_x + (in.message ? message + gap : 0);
+    p.wrap_width = std::max(0.0, in.free_width - 24);
+    p.message.y = first_pill_y;
+    p.line.y = first_pill_y + (in.message ? pill_step : 0);
+    p.message_x = centred_x(in.free_width, std::min(in.message_width, p.wrap_width));
+    p.line_x = centred_x(in.free_width, std::min(in.line_width, p.wrap_width));
     return p;
+}
+
+double line_under_message(const LibraryToastPlaces& places, double message_height) {
+    if (places.wrap_width <= 0 || !places.message.shown) return places.line.y;
+    return places.line.y + std::max(message_height, pill_height) - pill_height;
+}
+
+PathSplit split_at_path(std::string_view text) {
+    const auto starts_path = [](std::string_view w) {
+        if (w.size() > 1 && w[0] == '/') return true;
+        if (w.size() > 2 && w[0] == '~' && w[1] == '/') return true;
+        const bool letter = !w.empty() && ((w[0] >= 'A' && w[0] <= 'Z') || (w[0] >= 'a' && w[0] <= 'z'));
+        return letter && w.size() > 3 && w[1] == ':' && (w[2] == '\\' || w[2] == '/');
+    };
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t start = text.find_first_not_of(' ', at);
+        if (start == std::string_view::npos) break;
+        std::size_t end = text.find(' ', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view word = text.substr(start, end - start);
+        if (starts_path(word)) {
+            std::size_t kept = word.size();
+            while (kept > 1 && std::string_view(":,;)").find(word[kept - 1]) != std::string_view::npos) --kept;
+            return {std::string(text.substr(0, start)), std::string(word.substr(0, kept)),
+                    std::string(text.substr(start + kept))};
+        }
+        at = end;
+    }
+    return {std::string(text), {}, {}};
 }
 
 double capped_width(double preferred, double free_width) { return std::min(preferred, free_width - 24); }

@@ -53,30 +53,43 @@ struct LibraryToastInputs {
     // The grid's top in the library view: the toolbar's height or more while a folder is open.
     double grid_top = 0;
     bool message = false;
+    // A pill's width with its whole text on one line.
     double message_width = 0;
     bool line = false;
     double line_width = 0;
     // The toolbar's stretch that holds no control (the room between the sort direction and the
-    // size buttons, where only the photo count stands), in the layer's x.
+    // size buttons), in the layer's x, and the left edge of the photo count that stands in it.
     double stretch_x = 0;
     double stretch_width = 0;
+    double count_x = 0;
 };
 struct LibraryToastPlaces {
     PillSlot message, line;
     double message_x = 0, line_x = 0;
-    // The width a pill is cut to (its text shortened in the middle), 0 while it keeps its own.
-    double message_cut = 0, line_cut = 0;
+    // The widest a pill may be (its text wrapping onto more lines past it); 0 in the band, where
+    // each keeps its one line.
+    double wrap_width = 0;
 };
 inline constexpr double band_pill_margin = 8;
-inline constexpr double least_band_pill = 120;
 // Over the grid a pill covers photos wherever the grid is scrolled, and over the toolbar's menus
 // it covers the filter and the sort: the pills stand in the toolbar's stretch that holds no
-// control instead, centred in the band's height, at the stretch's right end (over the photo count
-// while they show), 8 px within its ends, side by side (8 px apart) when both show. A pill longer than
-// the stretch is cut to it; two share it, the shorter keeping its width while it takes less than
-// half. A stretch with less than 120 px for its pills, and no band at all (no folder, so no
-// photos), give the overlay's own column from 18 px under the grid's top.
+// control, centred in the band's height, ending 8 px short of the photo count (which stays in
+// view), side by side 8 px apart when both show. A text is never cut there: when the pills don't
+// fit whole between the stretch's start and the count, or there is no band (no folder, so no
+// photos), both stand in the overlay's own column from 18 px under the grid's top, where a long
+// text wraps within 12 px of each side.
 LibraryToastPlaces place_library_toasts(const LibraryToastInputs& in);
+// The line's top once the message above it in the column has wrapped to `message_height`.
+double line_under_message(const LibraryToastPlaces& places, double message_height);
+
+// A text split around the path it quotes, so that only the path is shortened when it alone is
+// longer than a line: the first word that begins as an absolute path does ("/", "~/", "C:\"),
+// less the punctuation that ends a clause after it. `path` is empty when the text quotes none.
+struct PathSplit {
+    std::string before, path, after;
+    bool operator==(const PathSplit&) const = default;
+};
+PathSplit split_at_path(std::string_view text);
 
 // The develop panel covers the right of the view once a preview or the photo shows.
 double right_inset_for(int photo_state);

@@ -41,16 +41,29 @@ QVariantMap ViewerOverlayRules::places(const QVariantMap& m) const {
 }
 
 QVariantMap ViewerOverlayRules::library_places(const QVariantMap& m) const {
-    const LibraryToastPlaces p = place_library_toasts({number(m, "free_width", 0), number(m, "grid_top", 0),
-                                                       flag(m, "message"),
-                                                       number(m, "message_width", 0), flag(m, "line"),
-                                                       number(m, "line_width", 0), number(m, "stretch_x", 0),
-                                                       number(m, "stretch_width", 0)});
-    QVariantMap out{{"message_x", p.message_x}, {"line_x", p.line_x}, {"message_cut", p.message_cut},
-                    {"line_cut", p.line_cut}};
+    const LibraryToastPlaces p = place_library_toasts(
+        {number(m, "free_width", 0), number(m, "grid_top", 0), flag(m, "message"), number(m, "message_width", 0),
+         flag(m, "line"), number(m, "line_width", 0), number(m, "stretch_x", 0), number(m, "stretch_width", 0),
+         number(m, "count_x", 0)});
+    QVariantMap out{{"message_x", p.message_x}, {"line_x", p.line_x}, {"wrap_width", p.wrap_width}};
     put(out, "message", p.message);
     put(out, "line", p.line);
     return out;
+}
+
+double ViewerOverlayRules::library_line_y(double line_y, double wrap_width, bool message, double message_height) const {
+    LibraryToastPlaces places;
+    places.message.shown = message;
+    places.line.y = line_y;
+    places.wrap_width = wrap_width;
+    return line_under_message(places, message_height);
+}
+
+QVariantMap ViewerOverlayRules::split_at_path(const QString& text) const {
+    const PathSplit s = viewer::split_at_path(text.toStdString());
+    return {{"before", QString::fromStdString(s.before)},
+            {"path", QString::fromStdString(s.path)},
+            {"after", QString::fromStdString(s.after)}};
 }
 
 double ViewerOverlayRules::right_inset(int photo_state) const { return right_inset_for(photo_state); }

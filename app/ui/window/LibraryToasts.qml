@@ -9,9 +9,10 @@ import Vantrel.Library
 // nothing while the message says the same outcome or the export card shows the export's
 // progress, and its counts and selection are no news (the toolbar shows the count, the grid the
 // selection). The host lays the layer over the grid, its origin at the grid's top: the pills
-// stand in the toolbar band above it, in its stretch without controls, where they cover no photo
-// however the grid is scrolled, nor the menus; a pill longer than the stretch is cut in its
-// middle. Both are the viewer's text pills. Takes no input.
+// stand in the toolbar band above it, in its stretch without controls short of the photo count,
+// where they cover no photo however the grid is scrolled, nor the menus; pills that don't fit
+// there whole stand over the grid instead, where a long text wraps. Both are the viewer's text
+// pills. Takes no input.
 Item {
     id: toasts
     property real free_width: 0
@@ -20,8 +21,8 @@ Item {
     property bool status_line_live: true
     // The grid's top in the library view.
     property real grid_top: y
-    // The toolbar's stretch without controls ({x, width}, in the layer's x).
-    property var stretch: ({ x: 0, width: 0 })
+    // The toolbar's stretch without controls ({x, width, count_x}, in the layer's x).
+    property var stretch: ({ x: 0, width: 0, count_x: 0 })
 
     StatusToast { id: message_toast; text: EditorState.status_text }
     StatusToast {
@@ -39,7 +40,7 @@ Item {
         free_width: free_width, grid_top: grid_top,
         message: message_shown, message_width: message_place.item ? message_place.item.own_width : 0,
         line: line_shown, line_width: line_place.item ? line_place.item.own_width : 0,
-        stretch_x: stretch.x, stretch_width: stretch.width })
+        stretch_x: stretch.x, stretch_width: stretch.width, count_x: stretch.count_x })
 
     Loader {
         id: message_place
@@ -51,7 +52,7 @@ Item {
             objectName: "library_status_toast"
             x: 0
             text: EditorState.status_text
-            cut_width: toasts.places.message_cut
+            max_width: toasts.places.wrap_width
         }
     }
     Loader {
@@ -59,12 +60,16 @@ Item {
         objectName: "library_line_place"
         active: toasts.line_shown
         x: toasts.places.line_x
-        y: toasts.places.line_y
+        // Under the message's lines when it wraps above it. No call while the window takes the
+        // message's pill down: the rules singleton called then crashed the teardown.
+        y: message_place.item ? ViewerOverlayRules.library_line_y(toasts.places.line_y, toasts.places.wrap_width,
+                                                                  toasts.places.message, message_place.item.height)
+                              : toasts.places.line_y
         sourceComponent: TextToast {
             objectName: "library_line_toast"
             x: 0
             text: toasts.status_line
-            cut_width: toasts.places.line_cut
+            max_width: toasts.places.wrap_width
         }
     }
 }

@@ -64,13 +64,23 @@ protected:
         QQuickItem* pill = nullptr;
         const bool shown = test_support::spin_until([&] {
             pill = find_item(window->contentItem(), QString::fromUtf8(name));
-            QQuickItem* text = pill ? find_item(pill, "toast_text") : nullptr;
-            return text && text_ok(text->property("text").toString());
+            return pill && text_ok(pill->property("text").toString());
         }, 20s);
         return shown ? pill : nullptr;
     }
+    // What a pill shows: its one line or, while it wraps, its lines; empty when the text runs out
+    // of its element.
+    static QString shown_text(QQuickItem* pill) {
+        QQuickItem* text = find_item(pill, "toast_text");
+        if (!text) text = find_item(pill, "toast_wrapped_text");
+        if (!text || text->property("truncated").toBool()) return {};
+        // The element holds the text within the pill, not beyond its sides.
+        EXPECT_LE(text->property("contentWidth").toDouble(), pill->width() - 31);
+        return text->property("text").toString();
+    }
     // The pill lies wholly inside `area` (scene coordinates) and is drawn there; in the library
-    // it leaves the grid, where the photos are, free.
+    // it leaves the grid, where the photos are, free, unless its text is too long for the
+    // toolbar's room between the sort direction and the photo count: then it stands over them.
     void expect_over(QQuickItem* pill, const QRectF& area, const char* what) {
         ASSERT_TRUE(pill) << what;
         const QRectF r = pill->mapRectToScene(QRectF(0, 0, pill->width(), pill->height()));
@@ -78,16 +88,26 @@ protected:
         EXPECT_GT(pill->width(), 40) << what;
         // The pill's dark face at its centre, whatever lies under it.
         const QImage shot = window->grabWindow();
-        const QColor centre = shot.pixelColor(r.center().toPoint() + QPoint(0, 12));
+        const QColor centre = shot.pixelColor(QPoint(int(r.center().x()), int(r.bottom()) - 5));
         EXPECT_LT(centre.red() + centre.green() + centre.blue(), 3 * 60) << what;
-        if (QQuickItem* grid = find_item(window->contentItem(), "library_grid")) {
+        QQuickItem* grid = find_item(window->contentItem(), "library_grid");
+        QQuickItem* direction = find_item(window->contentItem(), "sort_direction_button");
+        QQuickItem* count = find_item(window->contentItem(), "photo_count");
+        const double room = direction && count ? count->mapToScene(QPointF(0, 0)).x() - 8 -
+                                                     (direction->mapToScene(QPointF(direction->width(), 0)).x() + 8)
+                                               : 0;
+        if (grid && pill->property("own_width").toDouble() > room) {
+            EXPECT_TRUE(grid->mapRectToScene(QRectF(0, 0, grid->width(), grid->height())).contains(r))
+                << what << ": a long text stands over the photos";
+        } else if (grid) {
             const QRectF photos = grid->mapRectToScene(QRectF(0, 0, grid->width(), grid->height()));
             EXPECT_FALSE(photos.intersects(r)) << what << ": the pill covers the grid's photos";
         }
-        // Nor the toolbar's controls: a rating's confirmation covered the "All photos" filter and
-        // the sort at every rating.
-        for (const char* control : {"search_box", "type_menu_button", "filter_menu_button", "sort_label", "sort_menu_button",
-                                    "sort_direction_button", "smaller_thumbnails_button", "larger_thumbnails_button"})
+        // Nor the toolbar's controls (a rating's confirmation covered the "All photos" filter and
+        // the sort at every rating), nor the photo count, whose digits showed through a pill.
+        for (const char* control :
+             {"photo_count", "search_box", "type_menu_button", "filter_menu_button", "sort_label", "sort_menu_button",
+              "sort_direction_button", "smaller_thumbnails_button", "larger_thumbnails_button"})
             if (QQuickItem* c = find_item(window->contentItem(), QString::fromUtf8(control))) {
                 EXPECT_FALSE(c->mapRectToScene(QRectF(0, 0, c->width(), c->height())).intersects(r))
                     << what << ": the pill covers " << control;
@@ -142,14 +162,15 @@ TEST_F(XvfbLibraryToasts, OutcomesAndTheStatusLineShowOverTheLibraryAndTheEditor
     keep_shot(window->grabWindow(), "library_status_toast.png");
     // It goes by itself.
     EXPECT_TRUE(test_support::spin_until([&] { return !find_item(window->contentItem(), "library_status_toast"); }, 15s));
-    // A confirmation longer than the toolbar's room: cut in its middle, still clear of the menus.
+    // A confirmation longer than the toolbar's room: read whole, still clear of the menus.
     const QString long_name = "DSCF0001_harbour_at_dawn_from_the_north_pier_long_exposure_final.jpg · ★★★☆☆";
     editor_state().set_status_text(long_name);
-    QQuickItem* cut = pill_with("library_status_toast", [&](const QString& t) { return t == long_name; });
-    expect_over(cut, library_area, "a long confirmation");
-    ASSERT_TRUE(cut);
-    EXPECT_TRUE(find_item(cut, "toast_text")->property("truncated").toBool()) << "the text runs out of its pill";
-    keep_shot(window->grabWindow(), "library_status_toast_cut.png");
+    QQuickItem* whole = pill_with("library_status_toast", [&](const QString& t) { return t == long_name; });
+    ASSERT_TRUE(whole);
+    test_support::spin_for(200ms);
+    expect_over(whole, library_area, "a long confirmation");
+    EXPECT_EQ(shown_text(whole), long_name);
+    keep_shot(window->grabWindow(), "library_status_toast_long.png");
     EXPECT_TRUE(test_support::spin_until([&] { return !find_item(window->contentItem(), "library_status_toast"); }, 15s));
 
     // In the editor the confirmation shows over the photo, and nothing of the library's.
@@ -234,6 +255,72 @@ TEST_F(XvfbLibraryToasts, PillsGoByThemselvesAndWorkUnderWayIsSaidOverThePhoto) 
     expect_over(stopped, photo_area, "the export stopped");
     EXPECT_FALSE(repeated) << "a pill repeats what the export card says";
     keep_shot(window->grabWindow(), "editor_batch_export_stopped.png");
+}
+
+// Long texts at the window's common widths: an import's and an export's outcome naming the folder,
+// a batch's progress, a path longer than a line. Each reads whole (wrapping over the grid or the
+// photo when it doesn't fit beside the photo count), the photo count stays in view, and only a
+// path longer than a line is shortened, in its middle, the sentence's start and end kept.
+TEST_F(XvfbLibraryToasts, LongTextsReadWholeAndLeaveThePhotoCountInView) {
+    ASSERT_NO_FATAL_FAILURE(show_library());
+    const QString folder_path = "/home/ingrid/Pictures/2026-06_norway/lofoten_reine/exports_for_print/export_s6";
+    QString deep = "/home/ingrid";
+    while (deep.size() < 320) deep += "/lofoten_reine_hamnoy_sakrisoy";
+    deep += "/export_s6";
+    struct Long {
+        const char* what;
+        bool line;  // the window's status line, else the editor's message
+        QString text;
+        QString starts, ends;  // what a shortened text keeps (empty: it reads whole)
+    };
+    const std::vector<Long> texts{
+        {"an export's outcome", true, "Exported 150 photos to " + folder_path + " in 239.8 s", {}, {}},
+        {"an import's outcome", false, "Imported 30 photos to /home/ingrid/Pictures/2026-06-14 in 0 s", {}, {}},
+        {"a save under way", true, "Saving the rating of 10000 photos…", {}, {}},
+        {"the quit's wait for a save", false, "Saving the ratings or flags of 10000 photos… (12 s)", {}, {}},
+        {"an export to a deep folder", true, "Exported 1 photo to " + deep + " in 0.2 s",
+         "Exported 1 photo to\n/home/ingrid/lofoten", "export_s6 in 0.2 s"},
+    };
+    const auto check = [&](const char* line_pill, const char* message_pill, const QRectF& area,
+                           const std::string& where) {
+        for (const auto& t : texts) {
+            SCOPED_TRACE(where + ": " + t.what);
+            editor_state().set_status_text({});
+            window->set_status_text("3 photos");
+            test_support::spin_for(100ms);
+            if (t.line) window->set_status_text(t.text);
+            else editor_state().set_status_text(t.text);
+            QQuickItem* pill =
+                pill_with(t.line ? line_pill : message_pill, [&](const QString& s) { return s == t.text; });
+            ASSERT_TRUE(pill) << t.text.toStdString();
+            test_support::spin_for(300ms);
+            expect_over(pill, area, t.what);
+            const QString shown = shown_text(pill);
+            if (t.starts.isEmpty()) {
+                EXPECT_EQ(shown.toStdString(), t.text.toStdString());
+            } else {
+                EXPECT_TRUE(shown.startsWith(t.starts) && shown.endsWith(t.ends) && shown.contains(QChar(0x2026)))
+                    << shown.toStdString();
+                EXPECT_LT(shown.size(), t.text.size());
+            }
+            keep_shot(window->grabWindow(), (where + "_" + std::string(t.what).substr(0, 12) + ".png").c_str());
+        }
+        editor_state().set_status_text({});
+        window->set_status_text("3 photos");
+    };
+    for (const int width : {900, 1280, 1920}) {
+        window->resize(width, 860);
+        test_support::spin_for(500ms);
+        ASSERT_NO_FATAL_FAILURE(check("library_line_toast", "library_status_toast", area_of("library_place"),
+                                      "library_" + std::to_string(width)));
+    }
+    ASSERT_NO_FATAL_FAILURE(open_in_editor("A.jpg"));
+    for (const int width : {900, 1280, 1920}) {
+        window->resize(width, 860);
+        test_support::spin_for(500ms);
+        ASSERT_NO_FATAL_FAILURE(
+            check("line_toast", "status_toast", area_of("editor_view"), "editor_" + std::to_string(width)));
+    }
 }
 
 // What the user did and the message that must show for it.

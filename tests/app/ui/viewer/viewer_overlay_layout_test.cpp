@@ -109,54 +109,98 @@ struct LibraryToastCase {
 };
 
 // A library 1000 px wide under a toolbar 50 px high whose stretch without controls runs from x 560
-// for 300 px (284 px for pills within its 8 px margins), the pills at its right end. The layer's
-// origin is the grid's top, so the toolbar band lies above it.
+// for 300 px, the photo count standing in it from x 760: 184 px for pills between the stretch's
+// start and the count, 8 px within each. The layer's origin is the grid's top, so the toolbar band
+// lies above it.
 const LibraryToastCase library_toast_cases[] = {
-    {"message in the stretch", {1000, 50, true, 200, false, 300, 560, 300}, {{true, 8 - 50}, {false, 8 - 50}, 652, 860}},
-    {"line alone", {1000, 50, false, 200, true, 200, 560, 300}, {{false, 8 - 50}, {true, 8 - 50}, 652, 652}},
-    {"both side by side", {1000, 50, true, 100, true, 120, 560, 300}, {{true, 8 - 50}, {true, 8 - 50}, 624, 732}},
+    {"message in the stretch", {1000, 50, true, 150, false, 300, 560, 300, 760},
+     {{true, 8 - 50}, {false, 8 - 50}, 602, 760}},
+    {"line alone", {1000, 50, false, 200, true, 150, 560, 300, 760}, {{false, 8 - 50}, {true, 8 - 50}, 602, 602}},
+    {"both side by side", {1000, 50, true, 80, true, 96, 560, 300, 760}, {{true, 8 - 50}, {true, 8 - 50}, 568, 656}},
+    {"exactly the room", {1000, 50, true, 184, false, 0, 560, 300, 760}, {{true, 8 - 50}, {false, 8 - 50}, 568, 752}},
     // A card panel between the toolbar and the grid: still the toolbar band.
-    {"card panel shown", {1000, 230, true, 200, false, 300, 560, 300}, {{true, 8 - 230}, {false, 8 - 230}, 652, 860}},
-    // Longer than the stretch: cut to it, never over the menus at its left.
-    {"a long message is cut to the stretch", {1000, 50, true, 400, false, 0, 560, 300},
-     {{true, 8 - 50}, {false, 8 - 50}, 568, 852, 284, 0}},
-    {"the shorter of two keeps its width", {1000, 50, true, 100, true, 300, 560, 300},
-     {{true, 8 - 50}, {true, 8 - 50}, 568, 676, 0, 176}},
-    {"two long ones share it", {1000, 50, true, 200, true, 300, 560, 300},
-     {{true, 8 - 50}, {true, 8 - 50}, 568, 714, 138, 138}},
-    // A stretch too narrow for a pill (a narrow window), or no toolbar (no folder, so no photos):
-    // the overlay's own column.
-    {"narrow stretch: the column", {1000, 50, true, 200, true, 300, 560, 130}, {{true, 18}, {true, 60}, 400, 350}},
-    {"no toolbar: the column", {1000, 0, true, 200, true, 300}, {{true, 18}, {true, 60}, 400, 350}},
+    {"card panel shown", {1000, 230, true, 150, false, 300, 560, 300, 760},
+     {{true, 8 - 230}, {false, 8 - 230}, 602, 760}},
+    // Wider than the room short of the count (it once lay over the count, cut in its middle): the
+    // column over the grid, wrapping within 12 px of each side.
+    {"a message a px too wide goes to the column", {1000, 50, true, 185, false, 0, 560, 300, 760},
+     {{true, 18}, {false, 60}, 407.5, 500, 976}},
+    {"two that don't fit side by side: both in the column", {1000, 50, true, 100, true, 100, 560, 300, 760},
+     {{true, 18}, {true, 60}, 450, 450, 976}},
+    // A text longer than the column wraps: the pill is as wide as the column.
+    {"a long text wraps in the column", {1000, 50, true, 1400, true, 300, 560, 300, 760},
+     {{true, 18}, {true, 60}, 12, 350, 976}},
+    // A stretch too narrow for any pill (a narrow window), or no toolbar (no folder, so no photos).
+    {"narrow stretch: the column", {1000, 50, true, 200, true, 300, 560, 130, 660},
+     {{true, 18}, {true, 60}, 400, 350, 976}},
+    {"no toolbar: the column", {1000, 0, true, 200, true, 300}, {{true, 18}, {true, 60}, 400, 350, 976}},
 };
 
-TEST(LibraryToasts, StandInTheToolbarsStretchWithoutControls) {
+TEST(LibraryToasts, StandWholeBesideThePhotoCountOrWrapOverTheGrid) {
     for (const auto& c : library_toast_cases) {
         SCOPED_TRACE(c.name);
         const auto p = place_library_toasts(c.in);
         EXPECT_EQ(p.message, c.out.message);
-        EXPECT_EQ(p.line, c.out.line);
+        EXPECT_DOUBLE_EQ(p.wrap_width, c.out.wrap_width);
         if (c.in.message) {
             EXPECT_DOUBLE_EQ(p.message_x, c.out.message_x);
-            EXPECT_DOUBLE_EQ(p.message_cut, c.out.message_cut);
         }
         if (c.in.line) {
+            EXPECT_EQ(p.line, c.out.line);
             EXPECT_DOUBLE_EQ(p.line_x, c.out.line_x);
-            EXPECT_DOUBLE_EQ(p.line_cut, c.out.line_cut);
         }
-        // A pill in the band keeps to the stretch and reaches nothing of the grid.
-        if (p.message.y < 0 && c.in.message) {
-            const double w = p.message_cut > 0 ? p.message_cut : c.in.message_width;
-            EXPECT_GE(p.message_x, c.in.stretch_x + band_pill_margin);
-            EXPECT_LE(p.message_x + w, c.in.stretch_x + c.in.stretch_width - band_pill_margin);
-            EXPECT_LE(p.message.y + pill_height, 0);
-        }
-        if (p.line.y < 0 && c.in.line) {
-            const double w = p.line_cut > 0 ? p.line_cut : c.in.line_width;
-            EXPECT_GE(p.line_x, c.in.stretch_x + band_pill_margin);
-            EXPECT_LE(p.line_x + w, c.in.stretch_x + c.in.stretch_width - band_pill_margin);
-        }
+        // A pill in the band keeps its whole text, ends short of the count and reaches nothing of
+        // the grid.
+        const auto in_band = [&](bool shown, double y, double x, double width) {
+            if (!shown || y >= 0) return;
+            EXPECT_DOUBLE_EQ(p.wrap_width, 0);
+            EXPECT_GE(x, c.in.stretch_x + band_pill_margin);
+            EXPECT_LE(x + width, c.in.count_x - band_pill_margin);
+            EXPECT_LE(y + pill_height, 0);
+        };
+        in_band(c.in.message, p.message.y, p.message_x, c.in.message_width);
+        in_band(c.in.line, p.line.y, p.line_x, c.in.line_width);
     }
+}
+
+// In the column the line comes under the message's lines, however many it wrapped to; in the band
+// the two stand side by side.
+TEST(LibraryToasts, TheLineStandsUnderAWrappedMessage) {
+    const auto column = place_library_toasts({1000, 50, true, 1400, true, 300, 560, 300, 760});
+    EXPECT_DOUBLE_EQ(line_under_message(column, 34), 60);
+    EXPECT_DOUBLE_EQ(line_under_message(column, 52), 78);
+    EXPECT_DOUBLE_EQ(line_under_message(column, 0), 60);
+    const auto band = place_library_toasts({1000, 50, true, 80, true, 96, 560, 300, 760});
+    EXPECT_DOUBLE_EQ(line_under_message(band, 52), 8 - 50);
+    const auto line_alone = place_library_toasts({1000, 50, false, 0, true, 1400, 560, 300, 760});
+    EXPECT_DOUBLE_EQ(line_under_message(line_alone, 52), 18);
+}
+
+struct PathCase {
+    const char* text;
+    PathSplit split;
+};
+
+// Only the quoted path may be shortened: the words before and after it, which say what was done
+// and how long it took, are kept apart from it.
+TEST(LibraryToasts, ATextIsSplitAroundThePathItQuotes) {
+    const PathCase cases[] = {
+        {"Exported 150 photos to /home/u/Pictures/export_s6 in 239.8 s",
+         {"Exported 150 photos to ", "/home/u/Pictures/export_s6", " in 239.8 s"}},
+        {"Imported 30 photos to /media/card/Pictures in 0 s (2 already there)",
+         {"Imported 30 photos to ", "/media/card/Pictures", " in 0 s (2 already there)"}},
+        {"Exported /tmp/a_1200x800.jpg in 12 ms", {"Exported ", "/tmp/a_1200x800.jpg", " in 12 ms"}},
+        {"Couldn't save the edit of /p/a.jpg: disk full", {"Couldn't save the edit of ", "/p/a.jpg", ": disk full"}},
+        {"Saved to ~/Pictures/out", {"Saved to ", "~/Pictures/out", ""}},
+        {"Exported 2 photos to C:\\Users\\u\\out in 1.0 s",
+         {"Exported 2 photos to ", "C:\\Users\\u\\out", " in 1.0 s"}},
+        // No path: the whole text before it.
+        {"Saving the rating of 10000 photos…", {"Saving the rating of 10000 photos…", "", ""}},
+        {"1/2 done · A.jpg", {"1/2 done · A.jpg", "", ""}},
+        {"/", {"/", "", ""}},
+        {"", {"", "", ""}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(split_at_path(c.text), c.split) << c.text;
 }
 
 // A pill shows again for a changed text, but not for the running count of an activity.
