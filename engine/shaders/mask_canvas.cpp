@@ -484,23 +484,8 @@ void MaskCanvas::paint_onto_cleared(const GpuContext& context, std::uint32_t lay
     settle_strokes();
     auto& p = *pipelines;
     std::call_once(p.onto_cleared_once, [&] { p.onto_cleared = brush_pipeline(context, p, true); });
-    const std::uint64_t bytes = vertices.size() * sizeof(Dab);
-    auto buffer = context.device.create_buffer(
-        {"mask_brush_dabs", bytes, gpu::BufferUsage::vertex | gpu::BufferUsage::copy_dst, false});
-    context.queue.write_buffer(buffer, 0, std::as_bytes(std::span(vertices)));
-    auto encoder = context.device.create_command_encoder("mask_brush_onto_cleared");
-    {
-        const gpu::LoadOp load = std::exchange(cleared, true) ? gpu::LoadOp::load : gpu::LoadOp::clear;
-        auto pass = encoder.begin_render_pass({"mask_brush_onto_cleared", layer_view(layer), load, {}});
-        set_viewport(pass);
-        set_drawn_scissor(pass);
-        pass.set_pipeline(p.onto_cleared);
-        pass.set_bind_group(0, placement_group);
-        pass.set_vertex_buffer(0, buffer);
-        pass.draw(8, static_cast<std::uint32_t>(vertices.size()));
-        pass.end();
-    }
-    context.queue.submit(encoder.finish());
+    draw_dabs_onto_cleared(context, "mask_brush_onto_cleared", layer_view(layer), p.onto_cleared,
+                           std::as_bytes(std::span(vertices)), vertices.size(), cleared);
 }
 
 void MaskCanvas::paint_layers_onto_cleared(const GpuContext& context, std::span<const std::uint32_t> layers,
@@ -516,19 +501,26 @@ void MaskCanvas::paint_layers_onto_cleared(const GpuContext& context, std::span<
     settle_strokes();
     auto& p = *pipelines;
     std::call_once(p.onto_cleared_layers_once, [&] { p.onto_cleared_layers = brush_pipeline(context, p, true, true); });
-    auto buffer = context.device.create_buffer({"mask_brush_dabs", records.size() * sizeof(LayerDab),
-                                                gpu::BufferUsage::vertex | gpu::BufferUsage::copy_dst, false});
-    context.queue.write_buffer(buffer, 0, std::as_bytes(std::span(records)));
-    auto encoder = context.device.create_command_encoder("mask_brush_onto_cleared_layers");
+    draw_dabs_onto_cleared(context, "mask_brush_onto_cleared_layers", view, p.onto_cleared_layers,
+                           std::as_bytes(std::span(records)), records.size(), cleared);
+}
+
+void MaskCanvas::draw_dabs_onto_cleared(const GpuContext& context, const std::string& label,
+                                        const gpu::TextureView& target, const gpu::RenderPipeline& pipeline,
+                                        std::span<const std::byte> vertices, std::size_t count, bool& cleared) {
+    auto buffer = context.device.create_buffer(
+        {"mask_brush_dabs", vertices.size(), gpu::BufferUsage::vertex | gpu::BufferUsage::copy_dst, false});
+    context.queue.write_buffer(buffer, 0, vertices);
+    auto encoder = context.device.create_command_encoder(label);
     {
         const gpu::LoadOp load = std::exchange(cleared, true) ? gpu::LoadOp::load : gpu::LoadOp::clear;
-        auto pass = encoder.begin_render_pass({"mask_brush_onto_cleared_layers", view, load, {}});
+        auto pass = encoder.begin_render_pass({label, target, load, {}});
         set_viewport(pass);
         set_drawn_scissor(pass);
-        pass.set_pipeline(p.onto_cleared_layers);
+        pass.set_pipeline(pipeline);
         pass.set_bind_group(0, placement_group);
         pass.set_vertex_buffer(0, buffer);
-        pass.draw(8, static_cast<std::uint32_t>(records.size()));
+        pass.draw(8, static_cast<std::uint32_t>(count));
         pass.end();
     }
     context.queue.submit(encoder.finish());

@@ -164,6 +164,10 @@ private:
 
     // Limits the pass to the texels drawn, where they are fewer than the target's.
     void set_drawn_scissor(gpu::RenderPass& pass) const;
+    // One pass of `count` dab quads onto the target, the first drawn clearing it.
+    void draw_dabs_onto_cleared(const GpuContext& context, const std::string& label, const gpu::TextureView& target,
+                                const gpu::RenderPipeline& pipeline, std::span<const std::byte> vertices,
+                                std::size_t count, bool& cleared);
 
     CanvasSize whole_;
     Window across_, down_;

@@ -99,6 +99,30 @@ protected:
         return out;
     }
 
+    // Every texel of the window's first `layers` layers against the whole canvas there. A layer
+    // the draw left unpainted is blank on the whole canvas too, or, where it may hold what another
+    // window left, not looked at.
+    static void expect_window_holds_whole(const irisel::shaders::MaskCanvas& part,
+                                          const irisel::shaders::MaskCanvas& whole, const std::vector<bool>& painted,
+                                          std::uint32_t layers, bool unpainted_blank) {
+        const auto pw = part.texture.width(), ph = part.texture.height(), width = part.whole_size().width;
+        for (std::uint32_t layer = 0; layer < layers; ++layer) {
+            SCOPED_TRACE(layer);
+            if (!painted[layer] && !unpainted_blank) continue;
+            const auto a = read_layer(part, layer), b = read_layer(whole, layer);
+            std::size_t differing = 0, first = 0;
+            for (std::uint32_t y = 0; y < ph; ++y)
+                for (std::uint32_t x = 0; x < pw; ++x)
+                    for (int k = 0; k < 2; ++k) {
+                        const auto wx = part.across().origin + x, wy = part.down().origin + y;
+                        const std::uint16_t expected = b[(std::size_t{wy} * width + wx) * 2 + k];
+                        const bool same = painted[layer] ? a[(std::size_t{y} * pw + x) * 2 + k] == expected : expected == 0;
+                        if (!same && differing++ == 0) first = std::size_t{y} * pw + x;
+                    }
+            EXPECT_EQ(differing, 0u) << "first at " << first % pw << ", " << first / pw;
+        }
+    }
+
     struct Rendered {
         std::vector<float> pixels;
         std::uint64_t window_bytes = 0;
@@ -132,22 +156,7 @@ TEST_F(MaskPaintWindowsTest, AWindowHoldsTheWholeCanvasTexels) {
         ASSERT_EQ(painted.size(), 16u);
         // Each mask's paint reaches some windows and misses others.
         EXPECT_NE(std::count(painted.begin(), painted.end(), true), 0);
-        const auto pw = part->texture.width(), ph = part->texture.height();
-        for (std::uint32_t layer = 0; layer < 16; ++layer) {
-            SCOPED_TRACE(layer);
-            const auto a = read_layer(*part, layer), b = read_layer(*whole, layer);
-            std::size_t differing = 0, first = 0;
-            for (std::uint32_t y = 0; y < ph; ++y)
-                for (std::uint32_t x = 0; x < pw; ++x)
-                    for (int k = 0; k < 2; ++k) {
-                        const auto wx = part->across().origin + x, wy = part->down().origin + y;
-                        // A layer without paint in the window is unpainted there on the whole canvas too.
-                        const std::uint16_t expected = b[(std::size_t{wy} * size.width + wx) * 2 + k];
-                        const bool same = painted[layer] ? a[(std::size_t{y} * pw + x) * 2 + k] == expected : expected == 0;
-                        if (!same && differing++ == 0) first = std::size_t{y} * pw + x;
-                    }
-            EXPECT_EQ(differing, 0u) << "first at " << first % pw << ", " << first / pw;
-        }
+        expect_window_holds_whole(*part, *whole, painted, 16, true);
     }
 }
 
@@ -232,22 +241,7 @@ TEST_F(MaskPaintWindowsTest, FirstStrokesDrawnOntoTheClearedLayersHoldTheWholeCa
             // Each layer holds what another window left in it before.
             for (std::uint32_t layer = 0; layer < 16; ++layer) part->fill_layer(context(), layer, 1, 1, std::vector<std::uint8_t>{200});
             const std::vector<bool> painted = parameters.paint->draw(context(), *part);
-            const auto pw = part->texture.width(), ph = part->texture.height();
-            for (std::uint32_t layer = 0; layer < masks.size(); ++layer) {
-                SCOPED_TRACE(layer);
-                if (!painted[layer]) continue;
-                const auto a = read_layer(*part, layer), b = read_layer(*whole, layer);
-                std::size_t differing = 0, first = 0;
-                for (std::uint32_t y = 0; y < ph; ++y)
-                    for (std::uint32_t x = 0; x < pw; ++x)
-                        for (int k = 0; k < 2; ++k) {
-                            const auto wx = part->across().origin + x, wy = part->down().origin + y;
-                            if (a[(std::size_t{y} * pw + x) * 2 + k] != b[(std::size_t{wy} * size.width + wx) * 2 + k] &&
-                                differing++ == 0)
-                                first = std::size_t{y} * pw + x;
-                        }
-                EXPECT_EQ(differing, 0u) << "first at " << first % pw << ", " << first / pw;
-            }
+            expect_window_holds_whole(*part, *whole, painted, static_cast<std::uint32_t>(masks.size()), false);
             // The middle windows have paint of every mask.
             if (c.x > 0) {
                 EXPECT_EQ(std::count(painted.begin(), painted.begin() + masks.size(), true), 8);
