@@ -170,13 +170,18 @@ void Server::serve(StoreRequest::LoadHistory& load) {
     std::move(load.reply).send(std::move(history));
 }
 
-void Server::serve(StoreRequest::Save& save) {
-    keep_apart(save.path);
-    auto& waiting = pending_[save.path];
+Waiting& Server::take_change(const std::filesystem::path& path) {
+    keep_apart(path);
+    auto& waiting = pending_[path];
     catalog::replace_entry(waiting);
-    waiting.edit = std::move(save.edit);
-    waiting.blind = waiting.blind || unread_.contains(save.path);
+    waiting.blind = waiting.blind || unread_.contains(path);
     ++changes_;
+    return waiting;
+}
+
+void Server::serve(StoreRequest::Save& save) {
+    auto& waiting = take_change(save.path);
+    waiting.edit = std::move(save.edit);
     // Marks set before the change go with it; beside a blind one they wait for the saved edit.
     if (waiting.marks && !waiting.blind) {
         waiting.marks->apply(*waiting.edit);
@@ -228,12 +233,7 @@ void Server::say_not_saved(const std::vector<std::filesystem::path>& paths, std:
 
 void Server::serve(StoreRequest::History& keep) {
     if (keep.unwritten) keep.history = catalog::StoredHistory{keep.unwritten->to_json()};
-    keep_apart(keep.path);
-    auto& waiting = pending_[keep.path];
-    catalog::replace_entry(waiting);
-    waiting.history = std::move(keep.history);
-    waiting.blind = waiting.blind || unread_.contains(keep.path);
-    ++changes_;
+    take_change(keep.path).history = std::move(keep.history);
     write_pending(&keep.path);
 }
 

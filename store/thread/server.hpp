@@ -163,6 +163,9 @@ private:
     // A change of another photo at the path of one whose edit waits: the waiting edit goes on
     // as an entry of its own, written under its photo's key.
     void keep_apart(const std::filesystem::path& path);
+    // What waits for the photo, made ready for a new edit or history in place of an entry: blind
+    // where its saved edit couldn't be read, and counted as a change.
+    Waiting& take_change(const std::filesystem::path& path);
 
     bool edits_wait() const;
 
