@@ -7,8 +7,10 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <thread>
 
+#include "engine/gpu/queue_gate.hpp"
 #include "gpu_fixture.hpp"
 #include "kernels.hpp"
 
@@ -227,6 +229,15 @@ TEST_F(SlicedSubmissions, WithdrawnWorkDropsWhatIsNotSentButKeepsItsQueueWrites)
     auto written = testing::storage_buffer(context(), "written", 4);
     const std::uint32_t word = 0x600dcafe;
     auto mark = std::make_shared<std::atomic<bool>>(false);
+    // Another user of the queue holds it until the work is withdrawn: the first slice waits in
+    // line, so no slice after it is sent, however soon the device would have done the first.
+    std::promise<void> held, release;
+    std::thread holder([&] {
+        gpu::QueueGate::Hold hold(device().queue_gate());
+        held.set_value();
+        release.get_future().wait();
+    });
+    held.get_future().wait();
     {
         gpu::SlicedSubmissions scope(device(), mark);
         // Its first slice: the queue write that clears the sum comes first, alone.
@@ -238,10 +249,14 @@ TEST_F(SlicedSubmissions, WithdrawnWorkDropsWhatIsNotSentButKeepsItsQueueWrites)
         queue().write_buffer(written, 0, std::as_bytes(std::span(&word, 1)));
         queue().submit(device().create_command_encoder("after").finish());
     }
-    ASSERT_TRUE(device().has_sliced_work());
+    const bool sliced = device().has_sliced_work();
     bool done = false;
     queue().on_submitted_work_done([&] { done = true; });
-    EXPECT_TRUE(device().withdraw_sliced_work());
+    const bool withdrawn = device().withdraw_sliced_work();
+    release.set_value();
+    holder.join();
+    ASSERT_TRUE(sliced);
+    EXPECT_TRUE(withdrawn);
     EXPECT_TRUE(mark->load());
     // Nothing is left to withdraw; the writes still go, and the work still ends.
     EXPECT_FALSE(device().withdraw_sliced_work());
