@@ -40,6 +40,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -101,6 +102,13 @@ public:
         display_.press_button(1);
         display_.release_button(1);
     }
+    // A click on the grid, then Ctrl+A: every photo of the folder selected.
+    void select_all() {
+        click(300, 300);
+        std::this_thread::sleep_for(200ms);
+        chord({control, 'a'});
+        std::this_thread::sleep_for(200ms);
+    }
 
 private:
     XDisplay& display_;
@@ -134,16 +142,24 @@ std::vector<std::string> shown_next(const fs::path& home, const std::vector<fs::
 
 bool said(vantrel_child::Child& child, std::string_view text) { return child.err_so_far().find(text) != std::string::npos; }
 
+// The child's window once it says it shows the folder's `count` photos; none when it doesn't
+// within `within`.
+std::optional<std::uint32_t> window_showing(XDisplay& display, vantrel_child::Child& child, std::size_t count,
+                                            std::chrono::seconds within) {
+    const auto window = vantrel::tests::child_window(display, child);
+    if (!window) return std::nullopt;
+    const auto shown = fmt::format("({} photos)", count);
+    if (!eventually([&] { return said(child, shown); }, within)) return std::nullopt;
+    return window;
+}
+
 // Ctrl+A, 5, X on the folder's photos a moment after it opened (thumbnails still coming), then
 // the window's close.
 void mark_all_and_close(XDisplay& display, vantrel_child::Child& child, std::uint32_t window) {
     Keys keys(display);
     ASSERT_TRUE(eventually([&] { return said(child, "(10000 photos)"); }, 60s)) << child.err_so_far();
     std::this_thread::sleep_for(1s);
-    keys.click(300, 300);
-    std::this_thread::sleep_for(200ms);
-    keys.chord({control, 'a'});
-    std::this_thread::sleep_for(200ms);
+    keys.select_all();
     keys.chord({'5'});
     keys.chord({'x'});
     std::this_thread::sleep_for(200ms);
@@ -196,15 +212,11 @@ TEST_P(MarksOnTenThousand, AreWholeOrNotAtAllAfterAKill) {
     Keys keys(display);
     {
         vantrel_child::Child child({(home.path() / "Shoot").string()}, environment(home.path()));
-        const auto window = vantrel::tests::child_window(display, child);
+        const auto window = window_showing(display, child, 10000, 60s);
         ASSERT_TRUE(window) << child.err_so_far();
-        ASSERT_TRUE(eventually([&] { return said(child, "(10000 photos)"); }, 60s)) << child.err_so_far();
         ASSERT_TRUE(eventually([&] { return thumbnails_made(home.path()) >= photos.size(); }, 120s))
             << thumbnails_made(home.path()) << " thumbnails made";
-        keys.click(300, 300);
-        std::this_thread::sleep_for(200ms);
-        keys.chord({control, 'a'});
-        std::this_thread::sleep_for(200ms);
+        keys.select_all();
         keys.chord({'5'});
         keys.chord({'x'});
         std::this_thread::sleep_for(GetParam().after);
@@ -277,13 +289,9 @@ TEST(StoreAtScale, MarksMadeWhileTheStartWaitsForAHeldCatalogSurviveAKill) {
     Keys keys(display);
     {
         vantrel_child::Child child({(home.path() / "Shoot").string()}, environment(home.path()));
-        const auto window = vantrel::tests::child_window(display, child);
+        const auto window = window_showing(display, child, 40, 30s);
         ASSERT_TRUE(window) << child.err_so_far();
-        ASSERT_TRUE(eventually([&] { return said(child, "(40 photos)"); }, 30s)) << child.err_so_far();
-        keys.click(300, 300);
-        std::this_thread::sleep_for(200ms);
-        keys.chord({control, 'a'});
-        std::this_thread::sleep_for(200ms);
+        keys.select_all();
         keys.chord({'4'});
         keys.chord({'p'});
         std::this_thread::sleep_for(1500ms);
@@ -305,14 +313,10 @@ TEST(StoreAtScale, ABurstOfKeysOnASelectionThenAKillKeepsTheLastMarks) {
     Keys keys(display);
     {
         vantrel_child::Child child({(home.path() / "Shoot").string()}, environment(home.path()));
-        const auto window = vantrel::tests::child_window(display, child);
+        const auto window = window_showing(display, child, 40, 30s);
         ASSERT_TRUE(window) << child.err_so_far();
-        ASSERT_TRUE(eventually([&] { return said(child, "(40 photos)"); }, 30s)) << child.err_so_far();
         std::this_thread::sleep_for(2s);
-        keys.click(300, 300);
-        std::this_thread::sleep_for(200ms);
-        keys.chord({control, 'a'});
-        std::this_thread::sleep_for(200ms);
+        keys.select_all();
         // 1-5 four times, then x 2 p 3, 15 ms apart.
         std::vector<std::uint32_t> burst;
         for (int round = 0; round < 4; ++round)
@@ -380,14 +384,10 @@ TEST(StoreAtScale, AKillDuringTheQuitsWaitForAStuckCatalogLosesNoMark) {
                 OwnDisk& disk;
                 ~ThawFirst() { disk.thaw(); }
             } thaw_first{disk};
-            const auto window = vantrel::tests::child_window(display, child);
+            const auto window = window_showing(display, child, 3, 30s);
             ASSERT_TRUE(window) << child.err_so_far();
-            ASSERT_TRUE(eventually([&] { return said(child, "(3 photos)"); }, 30s)) << child.err_so_far();
             std::this_thread::sleep_for(2s);
-            keys.click(300, 300);
-            std::this_thread::sleep_for(200ms);
-            keys.chord({control, 'a'});
-            std::this_thread::sleep_for(200ms);
+            keys.select_all();
             ASSERT_TRUE(disk.freeze());
             // Three stars, which the store thread is stuck writing; then five, which wait behind.
             keys.chord({'3'});
