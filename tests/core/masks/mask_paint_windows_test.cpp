@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "core/masks/replay_paint.hpp"
 #include "records/edit/edit.hpp"
 #include "engine/shaders/mask_canvas.hpp"
 #include "engine/shaders/masked_adjustments.hpp"
 #include "engine/shaders/paint_source.hpp"
+#include "tests/core/masks/mask_layer_test.hpp"
 #include "tests/engine/gpu_fixture.hpp"
 #include "tests/engine/pipeline_helpers.hpp"
 
@@ -19,7 +19,6 @@ namespace mask_paint_windows_test {
 
 using irisel::shaders::MaskedAdjustments;
 using irisel::shaders::MaskParameters;
-using irisel::testing::GpuTest;
 
 std::shared_ptr<const PaintOp> stroke(std::vector<Stroke::Point> points, float radius, float hardness, bool erase = false,
                                       float flow = 0.8f) {
@@ -81,23 +80,8 @@ std::vector<Mask> sixteen_masks() {
     return masks;
 }
 
-class MaskPaintWindowsTest : public GpuTest {
+class MaskPaintWindowsTest : public irisel::testing::MaskLayerTest {
 protected:
-    // rg16float texels of one layer, row by row.
-    static std::vector<std::uint16_t> read_layer(const irisel::shaders::MaskCanvas& canvas, std::uint32_t layer) {
-        const auto w = canvas.texture.width(), h = canvas.texture.height();
-        const std::uint32_t row = (w * 4 + 255) / 256 * 256;
-        auto buffer = device().create_buffer({"windows_read", std::uint64_t{row} * h,
-                                              irisel::gpu::BufferUsage::copy_src | irisel::gpu::BufferUsage::copy_dst});
-        auto encoder = device().create_command_encoder("windows_read");
-        encoder.copy_texture_to_buffer({canvas.texture, 0, {0, 0, layer}}, buffer, {0, row, h}, {w, h, 1});
-        queue().submit(encoder.finish());
-        const auto bytes = read_buffer(buffer);
-        std::vector<std::uint16_t> out(std::size_t{w} * h * 2);
-        for (std::uint32_t y = 0; y < h; ++y)
-            std::memcpy(&out[std::size_t{y} * w * 2], bytes.data() + std::size_t{y} * row, std::size_t{w} * 4);
-        return out;
-    }
 
     // Every texel of the window's first `layers` layers against the whole canvas there. A layer
     // the draw left unpainted is blank on the whole canvas too, or, where it may hold what another

@@ -4,38 +4,20 @@
 // or by the dabs' centres, would drop their paint.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <optional>
 
 #include "core/masks/replay_paint.hpp"
 #include "engine/shaders/mask_canvas.hpp"
 #include "engine/shaders/paint_source.hpp"
+#include "tests/core/masks/mask_layer_test.hpp"
 #include "tests/engine/gpu_fixture.hpp"
 
 namespace vantrel_core::edit::masks {
 namespace paint_culling_test {
 
 using irisel::shaders::MaskCanvas;
-using irisel::testing::GpuTest;
 
-class PaintCullingTest : public GpuTest {
-protected:
-    // rg16float texels of one layer, row by row.
-    static std::vector<std::uint16_t> read_layer(const MaskCanvas& canvas, std::uint32_t layer) {
-        const auto w = canvas.texture.width(), h = canvas.texture.height();
-        const std::uint32_t row = (w * 4 + 255) / 256 * 256;
-        auto buffer = device().create_buffer({"culling_read", std::uint64_t{row} * h,
-                                              irisel::gpu::BufferUsage::copy_src | irisel::gpu::BufferUsage::copy_dst});
-        auto encoder = device().create_command_encoder("culling_read");
-        encoder.copy_texture_to_buffer({canvas.texture, 0, {0, 0, layer}}, buffer, {0, row, h}, {w, h, 1});
-        queue().submit(encoder.finish());
-        const auto bytes = read_buffer(buffer);
-        std::vector<std::uint16_t> out(std::size_t{w} * h * 2);
-        for (std::uint32_t y = 0; y < h; ++y)
-            std::memcpy(&out[std::size_t{y} * w * 2], bytes.data() + std::size_t{y} * row, std::size_t{w} * 4);
-        return out;
-    }
-};
+using PaintCullingTest = irisel::testing::MaskLayerTest;
 
 std::shared_ptr<const PaintOp> stroke(std::vector<Stroke::Point> points, float radius, float hardness, bool erase = false) {
     Stroke s;
