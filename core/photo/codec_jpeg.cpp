@@ -29,6 +29,8 @@ struct ErrorManager {
     // The file's bytes ran out (libjpeg went on past the file's end): a file cut short, not one
     // damaged within.
     bool ran_out = false;
+    // What libjpeg reads: left-over bytes are judged in it.
+    std::span<const std::uint8_t> stream;
 };
 
 [[noreturn]] void on_error(j_common_ptr info) {
@@ -76,7 +78,7 @@ void on_message(j_common_ptr) {}
 void on_emit(j_common_ptr info, int level) {
     if (level >= 0) return;
     auto* errors = reinterpret_cast<ErrorManager*>(info->err);
-    if (vantrel_io::preview::warns_of_missing_data(*info)) errors->ended_early = true;
+    if (vantrel_io::preview::warns_of_missing_data(*info, errors->stream)) errors->ended_early = true;
     if (info->err->msg_code == JWRN_JPEG_EOF) errors->ran_out = true;
 }
 
@@ -110,6 +112,7 @@ Decoded decode_jpeg(std::span<const std::uint8_t> file, SampleLayout layout, boo
     volatile bool created = false;
 
     info.err = jpeg_std_error(&errors.manager);
+    errors.stream = file;
     errors.manager.error_exit = on_error;
     errors.manager.output_message = on_message;
     errors.manager.emit_message = on_emit;

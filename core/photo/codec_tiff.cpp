@@ -26,6 +26,7 @@
 #include "core/photo/tiff_old_jpeg.hpp"
 #include "core/photo/tiff_rows.hpp"
 #include "core/photo/tiff_samples.hpp"
+#include "io/preview/jpeg_leftover.hpp"
 
 namespace vantrel_core::photo::codecs {
 namespace {
@@ -83,7 +84,23 @@ int on_error(TIFF*, void* user, const char* module, const char* format, va_list 
     }
     return 1;
 }
-int on_warning(TIFF*, void* user, const char*, const char* format, va_list args) {
+
+// Whether libjpeg's words `text` tell of bytes a JPEG strip's (or tile's) scan left before its end
+// marker that are padding after a whole scan (jpeg_leftover).
+bool padding_before_strip_end(TIFF* tiff, const Memory& memory, const char* text) {
+    std::uint16_t compression = 0;
+    std::size_t discarded = 0;
+    const char* said = std::strstr(text, "Corrupt JPEG data: ");
+    if (!tiff || !said || std::sscanf(said, "Corrupt JPEG data: %zu extraneous", &discarded) != 1) return false;
+    if (!TIFFGetField(tiff, TIFFTAG_COMPRESSION, &compression) || compression != COMPRESSION_JPEG) return false;
+    const std::uint32_t strile = TIFFIsTiled(tiff) ? TIFFCurrentTile(tiff) : TIFFCurrentStrip(tiff);
+    const std::uint64_t offset = TIFFGetStrileOffset(tiff, strile), count = TIFFGetStrileByteCount(tiff, strile);
+    if (offset >= memory.file.size()) return false;
+    const auto strip = memory.file.subspan(offset, std::min<std::uint64_t>(count, memory.file.size() - offset));
+    return vantrel_io::preview::left_before_end_is_padding(strip, discarded);
+}
+
+int on_warning(TIFF* tiff, void* user, const char*, const char* format, va_list args) {
     // "Premature EOF at line …", "Premature EOL at line …" (fax), "Premature end of JPEG data",
     // "Only decoded … bytes, whereas … requested" (JBIG), PackBits' "Discarding … bytes to avoid
     // buffer overrun" (runs longer than the strip) and "Terminating PackBitsDecode due to lack of
@@ -98,8 +115,10 @@ int on_warning(TIFF*, void* user, const char*, const char* format, va_list args)
                                             "bad Huffman code", "bad arithmetic code", "instead of RST",
                                             "to avoid buffer overrun", "PackBitsDecode due to lack of data",
                                             "data truncated", "extraneous bytes before marker 0xd9"};
-    if (std::any_of(std::begin(ended), std::end(ended), [&](const char* words) { return std::strstr(text, words); }))
-        static_cast<Memory*>(user)->data_ended = true;
+    auto* memory = static_cast<Memory*>(user);
+    if (std::any_of(std::begin(ended), std::end(ended), [&](const char* words) { return std::strstr(text, words); }) &&
+        !padding_before_strip_end(tiff, *memory, text))
+        memory->data_ended = true;
     return 1;
 }
 

@@ -23,6 +23,7 @@ using vantrel_core::image::Image;
 constexpr std::uint64_t max_pixels = std::uint64_t{1} << 28;
 // libjpeg's own working memory (a progressive frame's coefficients, say).
 constexpr long max_decoder_memory = 1L << 30;
+constexpr const char* ends_early_text = "the JPEG data ends before its image or is damaged";
 
 struct ErrorManager {
     jpeg_error_mgr base;
@@ -30,6 +31,8 @@ struct ErrorManager {
     std::array<char, JMSG_LENGTH_MAX> message;
     // libjpeg said the data ran out (it goes on with grey) or is damaged (with zeros).
     bool ended_early = false;
+    // What libjpeg reads: left-over bytes are judged in it.
+    std::span<const std::uint8_t> stream;
 };
 
 void on_error(j_common_ptr info) {
@@ -44,8 +47,8 @@ void on_message(j_common_ptr) {}
 // preview cut short is no preview of the photo.
 void on_emit(j_common_ptr info, int level) {
     if (level >= 0) return;
-    if (vantrel_io::preview::warns_of_missing_data(*info))
-        reinterpret_cast<ErrorManager*>(info->err)->ended_early = true;
+    auto* err = reinterpret_cast<ErrorManager*>(info->err);
+    if (vantrel_io::preview::warns_of_missing_data(*info, err->stream)) err->ended_early = true;
 }
 
 struct Decoder {
@@ -75,6 +78,7 @@ Step read_header(Decoder& d, std::span<const std::uint8_t> bytes) {
     jpeg_create_decompress(&d.info);
     d.created = true;
     d.info.mem->max_memory_to_use = max_decoder_memory;
+    d.err.stream = bytes;
     jpeg_mem_src(&d.info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     return jpeg_read_header(&d.info, FALSE) == JPEG_HEADER_OK ? Step::ok : Step::no_frame;
 }
@@ -181,7 +185,7 @@ base::Result<Image> decode_at(std::span<const std::uint8_t> bytes, std::uint32_t
     const long rows = read_rows(d, target, std::size_t{width} * in_channels, height);
     if (rows < 0) return std::unexpected(decoder_error(d));
     if (!d.err.ended_early && static_cast<std::uint64_t>(rows) == height) finish(d);
-    if (d.err.ended_early) return base::fail("the JPEG data ends before its image or is damaged");
+    if (d.err.ended_early) return base::fail(ends_early_text);
     if (static_cast<std::uint64_t>(rows) < height || width == 0 || height == 0) return base::fail("JPEG size mismatch");
     if (grey) {
         for (std::size_t i = 0; i < grey_rows.size(); ++i) {

@@ -1,11 +1,14 @@
 #include "io/preview/jpeg_data.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
 #include <jerror.h>
+
+#include "io/preview/jpeg_leftover.hpp"
 
 namespace vantrel_io::preview {
 
@@ -102,16 +105,23 @@ bool too_many_scans(const jpeg_decompress_struct& info) {
 // The SOS marker's code (jpeglib.h names only the end marker's).
 constexpr int start_of_scan = 0xDA;
 
-bool warns_of_missing_data(const jpeg_common_struct& info) {
+bool warns_of_missing_data(const jpeg_common_struct& info, std::span<const std::uint8_t> stream) {
     const int code = info.err->msg_code;
     if (code == JWRN_EXTRANEOUS_DATA) {
         // Bytes no marker starts, found while looking for the next marker: after a scan's data,
-        // before the end marker or the next scan, they are data the scan's decode didn't take (or
-        // garbage it took for its own); between the header's segments they are harmless junk.
+        // before the end marker or the next scan, they are padding or data the scan's decode
+        // didn't take (or garbage it took for its own); between the header's segments they are
+        // harmless junk.
         if (!info.is_decompressor) return false;
+        const auto& decompressor = reinterpret_cast<const jpeg_decompress_struct&>(info);
         const int marker = info.err->msg_parm.i[1];
-        return reinterpret_cast<const jpeg_decompress_struct&>(info).input_scan_number > 0 &&
-               (marker == JPEG_EOI || marker == start_of_scan);
+        if (decompressor.input_scan_number <= 0 || (marker != JPEG_EOI && marker != start_of_scan)) return false;
+        // libjpeg stands at the marker's first 0xFF, the bytes it skipped just before.
+        const std::uint8_t* at = decompressor.src ? decompressor.src->next_input_byte : nullptr;
+        const auto discarded = static_cast<std::size_t>(std::max(info.err->msg_parm.i[0], 0));
+        if (!at || at < stream.data() || at > stream.data() + stream.size()) return true;
+        const auto to = static_cast<std::size_t>(at - stream.data());
+        return discarded > to || !left_over_is_padding(stream, to - discarded, to);
     }
     return code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER || code == JWRN_MUST_RESYNC || code == JWRN_HUFF_BAD_CODE ||
            code == JWRN_ARITH_BAD_CODE;

@@ -45,7 +45,8 @@ inline constexpr const char* too_many_scans_text = "the JPEG has too many scans"
 // Whether the warning libjpeg is giving says that data is missing, broken off or left over: the
 // decoder goes on with grey, or with zeros after a corrupt code or a restart out of turn, or found
 // bytes after a scan's data that no marker starts ("extraneous bytes before marker" the end
-// marker or the next scan, however few; before a header segment they stay harmless).
-bool warns_of_missing_data(const jpeg_common_struct& info);
+// marker or the next scan) that aren't padding (left_over_is_padding); before a header segment
+// they stay harmless. `stream`: what the decoder reads from memory.
+bool warns_of_missing_data(const jpeg_common_struct& info, std::span<const std::uint8_t> stream);
 
 }  // namespace vantrel_io::preview

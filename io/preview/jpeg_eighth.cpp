@@ -1,6 +1,7 @@
 #include "io/preview/jpeg_eighth.hpp"
 
 #include "io/preview/jpeg_data.hpp"
+#include "io/preview/jpeg_leftover.hpp"
 
 #include <cstdio>
 // jpeglib.h needs FILE and size_t declared first.
@@ -126,6 +127,8 @@ struct Entropy {
     std::vector<std::uint8_t> bytes;
     std::vector<std::size_t> restarts;
     std::size_t size = 0;  // without the padding
+    // Where, in the data unstuffed, the end marker's 0xFF bytes begin.
+    std::size_t end = 0;
 };
 
 std::optional<Entropy> unstuff(std::span<const std::uint8_t> data) {
@@ -143,9 +146,12 @@ std::optional<Entropy> unstuff(std::span<const std::uint8_t> data) {
         while (i < n && data[i] == 0xFF) ++i;  // fill bytes
         if (i >= n) return std::nullopt;
         const std::uint8_t marker = data[i++];
+        if (marker == 0xD9) {
+            out.end = run_end;
+            break;
+        }
         if (marker == 0x00) out.bytes.push_back(0xFF);
         else if (marker >= 0xD0 && marker <= 0xD7) out.restarts.push_back(out.bytes.size());
-        else if (marker == 0xD9) break;
         else return std::nullopt;  // another scan, a DNL: libjpeg's
     }
     out.size = out.bytes.size();
@@ -484,9 +490,20 @@ std::optional<Image> decode_jpeg_eighth(const jpeg_decompress_struct& header, st
         });
         if (!ok) return std::nullopt;
     }
-    // Bytes left after the last MCU, before the end marker: data the scan didn't take, or garbage
-    // it took for its own (libjpeg warns of them), for libjpeg to judge.
-    if ((after + 7) / 8 < entropy->size) return std::nullopt;
+    // Bytes left after the last MCU, before the end marker: padding, or data the scan didn't
+    // take (or garbage it took for its own), judged as libjpeg's count of them is.
+    if (const std::size_t left = entropy->size - std::min<std::size_t>((after + 7) / 8, entropy->size)) {
+        const std::span data(begin, header.src->bytes_in_buffer);
+        // The same bytes as they stand in the stream, its stuffed zeros among them.
+        std::size_t from = entropy->end;
+        for (std::size_t k = 0; k < left; ++k) {
+            if (from >= 2 && data[from - 1] == 0x00 && data[from - 2] == 0xFF) from -= 2;
+            else if (from >= 1 && data[from - 1] != 0xFF) from -= 1;
+            else return std::nullopt;
+        }
+        const auto at = static_cast<std::size_t>(begin - bytes.data());
+        if (!left_over_is_padding(bytes, at + from, at + entropy->end)) return std::nullopt;
+    }
     place(*scan, diffs, interval);
 
     // Each block one sample; subsampled components repeated over the pixels they cover.

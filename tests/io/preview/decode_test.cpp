@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace preview = vantrel_io::preview;
 namespace image = vantrel_core::image;
 using fixtures::Bytes;
@@ -164,6 +166,35 @@ TEST(PreviewDecode, AScanThatLeavesBytesBeforeItsEndIsNoPreview) {
         EXPECT_TRUE(preview::decode_jpeg(damaged_jpegs::junk_before_tables(camera, 40), target));
         EXPECT_TRUE(preview::decode_jpeg_at_least(damaged_jpegs::junk_before_tables(camera, 40), target));
     }
+}
+
+// Padding after a whole scan (zeros, fill, junk before the end marker or the next scan) leaves a
+// sound preview at every scale, the one the file without it gives.
+TEST(PreviewDecode, PaddingAfterAWholeScanLeavesASoundPreview) {
+    const Bytes camera = damaged_jpegs::photo(false), progressive = damaged_jpegs::progressive_photo(400, 300);
+    struct Case {
+        const char* name;
+        Bytes file;
+        const Bytes* twin;
+    };
+    const Case cases[] = {
+        {"16 zero bytes before the end marker", damaged_jpegs::padded(camera, 16, 0), &camera},
+        {"4096 bytes of 0x20", damaged_jpegs::padded(camera, 4096, 0x20), &camera},
+        {"600 KB of junk", damaged_jpegs::junk_before_end(camera, 600'000), &camera},
+        {"16 zero bytes before a progressive frame's second scan", damaged_jpegs::padded(progressive, 16, 0, 1), &progressive},
+    };
+    for (const Case& c : cases)
+        for (const std::uint32_t target : {0u, 100u, 640u}) {
+            SCOPED_TRACE(std::string(c.name) + ", target " + std::to_string(target));
+            for (const bool at_least : {false, true}) {
+                const auto got = at_least ? preview::decode_jpeg_at_least(c.file, target) : preview::decode_jpeg(c.file, target);
+                ASSERT_EQ(got.has_value(), c.twin != nullptr);
+                if (!c.twin) continue;
+                const auto sound = at_least ? preview::decode_jpeg_at_least(*c.twin, target) : preview::decode_jpeg(*c.twin, target);
+                ASSERT_TRUE(sound);
+                EXPECT_TRUE(got->samples == sound->samples);
+            }
+        }
 }
 
 // A preview whose data ends before its image, or whose arithmetic-coded scan meets its end
