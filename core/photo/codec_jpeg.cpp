@@ -173,6 +173,9 @@ Decoded decode_jpeg(std::span<const std::uint8_t> file, SampleLayout layout, boo
         reach = read_scans(info, errors.ended_early);
         jpeg_start_output(&info, info.input_scan_number);
     }
+    // A progressive frame's scans are all read by now (held whole before its first row): those
+    // missing leave its detail out, which libjpeg doesn't warn of.
+    const bool scans_missing = vantrel_io::preview::coefficients_missing(info);
 
     const auto out_layout = grey ? image::Layout::Grey8 : rgba ? image::Layout::Rgba8 : image::Layout::Rgb8;
     const std::size_t out_stride = std::size_t{info.output_width} * image::channels(out_layout);
@@ -261,7 +264,7 @@ Decoded decode_jpeg(std::span<const std::uint8_t> file, SampleLayout layout, boo
             return unfillable("frame", out.width, out.height);
         data_ended_at = *reach->missing_from;
     }
-    if (incomplete) *incomplete = errors.ended_early || data_ended_at;
+    if (incomplete) *incomplete = errors.ended_early || data_ended_at || scans_missing;
     if (damaged) *damaged = (errors.ended_early || data_ended_at) && !(errors.ran_out && !ends_with_end_marker(file));
     if (icc && !cmyk) colour::icc_to_srgb(out, *icc);
     if (data_ended_at) fill_missing_rows(out, *data_ended_at);

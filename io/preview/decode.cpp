@@ -176,6 +176,9 @@ base::Result<Image> decode_at(std::span<const std::uint8_t> bytes, std::uint32_t
     if (d.info.arith_code && jpeg_has_multiple_scans(&d.info))
         return base::fail("JPEGs of several arithmetic-coded scans are left to the full decoder");
     if (!begin(d)) return std::unexpected(decoder_error(d));
+    // A progressive frame's scans are all read once it starts: detail that never came is no
+    // preview either.
+    if (coefficients_missing(d.info)) return base::fail(ends_early_text);
 
     const std::size_t in_channels = grey ? 1 : 4;
     std::vector<std::uint8_t> pixels(std::size_t{width} * height * 4);

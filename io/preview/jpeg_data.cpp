@@ -127,4 +127,13 @@ bool warns_of_missing_data(const jpeg_common_struct& info, std::span<const std::
            code == JWRN_ARITH_BAD_CODE;
 }
 
+bool coefficients_missing(const jpeg_decompress_struct& info) {
+    if (!info.progressive_mode || !info.coef_bits) return false;
+    // Each coefficient's last successive-approximation bit sent: -1 for none, 0 once whole.
+    for (int c = 0; c < info.num_components; ++c)
+        for (int k = 0; k < DCTSIZE2; ++k)
+            if (info.coef_bits[c][k] != 0) return true;
+    return false;
+}
+
 }  // namespace vantrel_io::preview

@@ -49,4 +49,8 @@ inline constexpr const char* too_many_scans_text = "the JPEG has too many scans"
 // they stay harmless. `stream`: what the decoder reads from memory.
 bool warns_of_missing_data(const jpeg_common_struct& info, std::span<const std::uint8_t> stream);
 
+// Whether a progressive frame's scans have left some coefficient of a component unsent or
+// unrefined: its detail never arrived, and libjpeg says nothing of it. Once every scan is read.
+bool coefficients_missing(const jpeg_decompress_struct& info);
+
 }  // namespace vantrel_io::preview

@@ -1,6 +1,7 @@
 // What a JPEG's scans brought: bytes after a scan that decoded whole (zeros, fill, junk before the
 // end marker or the next scan) leave a sound photo, in a JPEG file and a TIFF's JPEG strip alike;
-// data a scan left because it lost its way mid-scan is damage.
+// data a scan left because it lost its way mid-scan is damage; a progressive frame whose scans
+// never sent some of its detail is incomplete, as a file cut short is.
 #include "core/photo/decode_image.hpp"
 
 #include <gtest/gtest.h>
@@ -122,6 +123,25 @@ TEST(JpegScansWhole, BytesAfterAWholeScanOfATiffStripAreNoDamage) {
                   ImageFormat::Tiff);
         }
     }
+}
+
+// libjpeg warns of no scan that never came: the coefficient bits each scan brought tell it.
+TEST(JpegScansWhole, AProgressiveFrameWhoseScansNeverSentItsDetailIsIncomplete) {
+    const Bytes ten = damaged_jpegs::progressive_photo(400, 300);
+    const std::vector<codec_fixtures::JpegScan> script = damaged_jpegs::sixty_scans();
+    ASSERT_EQ(script.size(), 60u);
+    const Bytes sixty = damaged_jpegs::progressive_photo(400, 300, script);
+    const std::vector<Case> cases = {
+        {"all ten scans", ten, Seen::whole, ten},
+        {"its first, DC scan only", damaged_jpegs::first_scans(ten, 1), Seen::incomplete, std::nullopt},
+        {"five of ten scans", damaged_jpegs::first_scans(ten, 5), Seen::incomplete, std::nullopt},
+        {"nine of ten scans", damaged_jpegs::first_scans(ten, 9), Seen::incomplete, std::nullopt},
+        {"60 scans of a script of our own", sixty, Seen::whole, sixty},
+        {"59 of those 60", damaged_jpegs::first_scans(sixty, 59), Seen::incomplete, std::nullopt},
+        {"its first scan only, then 16 zero bytes", damaged_jpegs::padded(damaged_jpegs::first_scans(ten, 1), 16, 0),
+         Seen::incomplete, std::nullopt},
+    };
+    for (const Case& c : cases) check(c, ImageFormat::Jpeg);
 }
 
 }  // namespace jpeg_scans_whole_test

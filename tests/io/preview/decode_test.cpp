@@ -169,8 +169,9 @@ TEST(PreviewDecode, AScanThatLeavesBytesBeforeItsEndIsNoPreview) {
 }
 
 // Padding after a whole scan (zeros, fill, junk before the end marker or the next scan) leaves a
-// sound preview at every scale, the one the file without it gives.
-TEST(PreviewDecode, PaddingAfterAWholeScanLeavesASoundPreview) {
+// sound preview at every scale, the one the file without it gives; a progressive frame whose
+// scans never sent its detail is none.
+TEST(PreviewDecode, PaddingAfterAWholeScanLeavesASoundPreviewAndMissingScansNone) {
     const Bytes camera = damaged_jpegs::photo(false), progressive = damaged_jpegs::progressive_photo(400, 300);
     struct Case {
         const char* name;
@@ -182,6 +183,8 @@ TEST(PreviewDecode, PaddingAfterAWholeScanLeavesASoundPreview) {
         {"4096 bytes of 0x20", damaged_jpegs::padded(camera, 4096, 0x20), &camera},
         {"600 KB of junk", damaged_jpegs::junk_before_end(camera, 600'000), &camera},
         {"16 zero bytes before a progressive frame's second scan", damaged_jpegs::padded(progressive, 16, 0, 1), &progressive},
+        {"a progressive frame's first scan only", damaged_jpegs::first_scans(progressive, 1), nullptr},
+        {"five of its ten scans", damaged_jpegs::first_scans(progressive, 5), nullptr},
     };
     for (const Case& c : cases)
         for (const std::uint32_t target : {0u, 100u, 640u}) {
