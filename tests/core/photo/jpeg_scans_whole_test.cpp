@@ -81,46 +81,50 @@ TEST(JpegScansWhole, BytesAfterAWholeScanAreNoDamageAndDataALostScanLeftIs) {
     for (const Case& c : cases) check(c, ImageFormat::Jpeg);
 }
 
-// The same in a JPEG-compressed TIFF's strip, read in both byte orders: libjpeg's words come
-// through libtiff.
+// The same in a JPEG-compressed TIFF's last strip (its only one, or the second of two), read in
+// both byte orders: libjpeg's words come through libtiff.
 TEST(JpegScansWhole, BytesAfterAWholeScanOfATiffStripAreNoDamage) {
     if (!TIFFIsCODECConfigured(COMPRESSION_JPEG)) GTEST_SKIP() << "libtiff without JPEG";
     test_support::TempFolder folder;
-    const forged_photos::Layout layout{400, 300, PHOTOMETRIC_RGB, 3, 8, COMPRESSION_JPEG, 160};
     Bytes samples(std::size_t{400} * 300 * 3);
     const Bytes grain = forged_photos::noise(samples.size(), 3);
     for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::uint8_t>(i / 3 % 400 * 255 / 400 / 2 + grain[i] / 8);
-    const std::vector<Bytes> strips = forged_photos::coded_striles(folder / "strips.tif", layout, samples);
-    ASSERT_EQ(strips.size(), 2u);
-    const Bytes sound = forged_photos::laid_out(layout, strips);
-    struct Change {
-        std::string name;
-        Bytes strip;
-        Seen seen;
-    };
-    const Bytes& last = strips.back();
-    const std::vector<Change> changes = {
-        {"1 zero byte before the bottom strip's end marker", damaged_jpegs::padded(last, 1, 0), Seen::whole},
-        {"3 zero bytes", damaged_jpegs::padded(last, 3, 0), Seen::whole},
-        {"4 zero bytes", damaged_jpegs::padded(last, 4, 0), Seen::whole},
-        {"8 zero bytes", damaged_jpegs::padded(last, 8, 0), Seen::whole},
-        {"16 zero bytes", damaged_jpegs::padded(last, 16, 0), Seen::whole},
-        {"16 bytes of 0xFF fill", damaged_jpegs::padded(last, 16, 0xFF), Seen::whole},
-        {"600 KB of junk", damaged_jpegs::junk_before_end(last, 600'000), Seen::whole},
-        {"21 bytes changed mid-scan", damaged_jpegs::changed_mid_scan(last, 21, 0), Seen::damaged},
-        {"its last 40 % zeros", damaged_jpegs::zero_tail(last, 0.4), Seen::damaged},
-    };
-    for (const bool big : {false, true}) {
-        SCOPED_TRACE(big ? "big-endian" : "little-endian");
-        const Bytes twin = big ? tiff_byte_order::big_endian(sound) : sound;
-        check({"sound", twin, Seen::whole, twin}, ImageFormat::Tiff);
-        for (const Change& change : changes) {
-            std::vector<Bytes> changed = strips;
-            changed.back() = change.strip;
-            const Bytes file = forged_photos::laid_out(layout, changed);
-            const bool whole = change.seen == Seen::whole;
-            check({change.name, big ? tiff_byte_order::big_endian(file) : file, change.seen, whole ? std::optional(twin) : std::nullopt},
-                  ImageFormat::Tiff);
+    for (const std::uint32_t rows : {0u, 160u}) {
+        SCOPED_TRACE(rows ? "two strips" : "one strip");
+        const forged_photos::Layout layout{400, 300, PHOTOMETRIC_RGB, 3, 8, COMPRESSION_JPEG, rows};
+        const std::vector<Bytes> strips = forged_photos::coded_striles(folder / "strips.tif", layout, samples);
+        ASSERT_EQ(strips.size(), rows ? 2u : 1u);
+        const Bytes sound = forged_photos::laid_out(layout, strips);
+        struct Change {
+            std::string name;
+            Bytes strip;
+            Seen seen;
+        };
+        const Bytes& last = strips.back();
+        const std::vector<Change> changes = {
+            {"1 zero byte before the last strip's end marker", damaged_jpegs::padded(last, 1, 0), Seen::whole},
+            {"3 zero bytes", damaged_jpegs::padded(last, 3, 0), Seen::whole},
+            {"4 zero bytes", damaged_jpegs::padded(last, 4, 0), Seen::whole},
+            {"8 zero bytes", damaged_jpegs::padded(last, 8, 0), Seen::whole},
+            {"16 zero bytes", damaged_jpegs::padded(last, 16, 0), Seen::whole},
+            {"16 bytes of 0xFF fill", damaged_jpegs::padded(last, 16, 0xFF), Seen::whole},
+            {"600 KB of junk", damaged_jpegs::junk_before_end(last, 600'000), Seen::whole},
+            {"21 bytes changed mid-scan", damaged_jpegs::changed_mid_scan(last, 21, 0), Seen::damaged},
+            {"its last 40 % zeros", damaged_jpegs::zero_tail(last, 0.4), Seen::damaged},
+        };
+        for (const bool big : {false, true}) {
+            SCOPED_TRACE(big ? "big-endian" : "little-endian");
+            const Bytes twin = big ? tiff_byte_order::big_endian(sound) : sound;
+            check({"sound", twin, Seen::whole, twin}, ImageFormat::Tiff);
+            for (const Change& change : changes) {
+                std::vector<Bytes> changed = strips;
+                changed.back() = change.strip;
+                const Bytes file = forged_photos::laid_out(layout, changed);
+                const bool whole = change.seen == Seen::whole;
+                check({change.name, big ? tiff_byte_order::big_endian(file) : file, change.seen,
+                       whole ? std::optional(twin) : std::nullopt},
+                      ImageFormat::Tiff);
+            }
         }
     }
 }
