@@ -136,6 +136,8 @@ Decoded decode_jpeg(std::span<const std::uint8_t> file, SampleLayout layout, boo
         jpeg_destroy_decompress(&info);
         return decode_failure(vantrel_io::preview::too_many_scans_text);
     }
+    // Read while libjpeg stands after the first scan's header.
+    const bool component_missing = vantrel_io::preview::components_missing(info);
     // Small frames decode whatever their data, as in every format.
     const std::uint64_t output = std::uint64_t{info.image_width} * info.image_height * std::max(info.num_components, 3);
     // A single arithmetic-coded scan has no least cost per block: its rows are counted as they
@@ -175,7 +177,7 @@ Decoded decode_jpeg(std::span<const std::uint8_t> file, SampleLayout layout, boo
     }
     // A progressive frame's scans are all read by now (held whole before its first row): those
     // missing leave its detail out, which libjpeg doesn't warn of.
-    const bool scans_missing = vantrel_io::preview::coefficients_missing(info);
+    const bool scans_missing = component_missing || vantrel_io::preview::coefficients_missing(info);
 
     const auto out_layout = grey ? image::Layout::Grey8 : rgba ? image::Layout::Rgba8 : image::Layout::Rgb8;
     const std::size_t out_stride = std::size_t{info.output_width} * image::channels(out_layout);

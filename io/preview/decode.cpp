@@ -159,6 +159,7 @@ base::Result<Image> decode_at(std::span<const std::uint8_t> bytes, std::uint32_t
     }
     // Each scan is a pass over the whole frame, at any scale.
     if (too_many_scans(d.info)) return base::fail(too_many_scans_text);
+    if (components_missing(d.info)) return base::fail(ends_early_text);
     const auto [numerator, denominator] = choose(std::max(d.info.image_width, d.info.image_height), target_long_side);
     // At 1/8 only the blocks' DC terms count: read on their own, the rest skipped.
     if (numerator * 8 == denominator)

@@ -68,6 +68,7 @@ EntropyData count(const std::uint8_t* data, std::size_t size, bool progressive, 
             const std::size_t ss_at = segment + 3 + 2 * ns;
             if (ss_at + 2 >= size || ss_at + 3 > segment + length) break;
             dc = first_dc_scan(progressive, data[ss_at], data[ss_at + 2] >> 4);
+            for (std::size_t c = 0; c < ns; ++c) out.components.set(data[segment + 3 + 2 * c]);
         }
         at = segment + length;
     }
@@ -125,6 +126,16 @@ bool warns_of_missing_data(const jpeg_common_struct& info, std::span<const std::
     }
     return code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER || code == JWRN_MUST_RESYNC || code == JWRN_HUFF_BAD_CODE ||
            code == JWRN_ARITH_BAD_CODE;
+}
+
+bool components_missing(const jpeg_decompress_struct& info) {
+    if (info.progressive_mode || info.comps_in_scan >= info.num_components) return false;
+    std::bitset<256> coded = entropy_data(info).components;
+    for (int c = 0; c < info.comps_in_scan; ++c)
+        if (info.cur_comp_info[c]) coded.set(static_cast<std::size_t>(info.cur_comp_info[c]->component_id));
+    for (int c = 0; c < info.num_components; ++c)
+        if (!coded.test(static_cast<std::size_t>(info.comp_info[c].component_id))) return true;
+    return false;
 }
 
 bool coefficients_missing(const jpeg_decompress_struct& info) {

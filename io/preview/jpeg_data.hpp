@@ -2,6 +2,7 @@
 // Whether a JPEG's entropy-coded data can hold the frame its header declares: a decoder sizes
 // its output and working memory by the frame, so a tiny file claiming a huge frame is refused
 // before anything is allocated for it.
+#include <bitset>
 #include <cstdint>
 #include <span>
 
@@ -25,6 +26,8 @@ struct EntropyData {
     std::uint64_t first_dc_bytes = 0;
     // The scans, the one whose header was read among them.
     std::uint32_t scans = 0;
+    // The ids of the components the scans after that one code.
+    std::bitset<256> components;
 };
 EntropyData entropy_data(const jpeg_decompress_struct& info);
 
@@ -52,5 +55,9 @@ bool warns_of_missing_data(const jpeg_common_struct& info, std::span<const std::
 // Whether a progressive frame's scans have left some coefficient of a component unsent or
 // unrefined: its detail never arrived, and libjpeg says nothing of it. Once every scan is read.
 bool coefficients_missing(const jpeg_decompress_struct& info);
+
+// Whether a sequential frame coded a component at a time has a component no scan codes (libjpeg
+// shows it flat, without a word). After the header, as entropy_data.
+bool components_missing(const jpeg_decompress_struct& info);
 
 }  // namespace vantrel_io::preview

@@ -129,12 +129,15 @@ TEST(JpegScansWhole, BytesAfterAWholeScanOfATiffStripAreNoDamage) {
     }
 }
 
-// libjpeg warns of no scan that never came: the coefficient bits each scan brought tell it.
-TEST(JpegScansWhole, AProgressiveFrameWhoseScansNeverSentItsDetailIsIncomplete) {
+// libjpeg warns of no scan that never came: the coefficient bits each scan of a progressive frame
+// brought tell it, and the components a sequential frame's scans code.
+TEST(JpegScansWhole, AFrameWhoseScansNeverSentSomeOfItIsIncomplete) {
     const Bytes ten = damaged_jpegs::progressive_photo(400, 300);
     const std::vector<codec_fixtures::JpegScan> script = damaged_jpegs::sixty_scans();
     ASSERT_EQ(script.size(), 60u);
     const Bytes sixty = damaged_jpegs::progressive_photo(400, 300, script);
+    const std::vector<codec_fixtures::JpegScan> apart = {{{0}, 0, 63, 0, 0}, {{1}, 0, 63, 0, 0}, {{2}, 0, 63, 0, 0}};
+    const Bytes sequential = damaged_jpegs::progressive_photo(400, 300, apart);
     const std::vector<Case> cases = {
         {"all ten scans", ten, Seen::whole, ten},
         {"its first, DC scan only", damaged_jpegs::first_scans(ten, 1), Seen::incomplete, std::nullopt},
@@ -142,6 +145,8 @@ TEST(JpegScansWhole, AProgressiveFrameWhoseScansNeverSentItsDetailIsIncomplete) 
         {"nine of ten scans", damaged_jpegs::first_scans(ten, 9), Seen::incomplete, std::nullopt},
         {"60 scans of a script of our own", sixty, Seen::whole, sixty},
         {"59 of those 60", damaged_jpegs::first_scans(sixty, 59), Seen::incomplete, std::nullopt},
+        {"sequential, a scan a component", sequential, Seen::whole, sequential},
+        {"the first two of those three", damaged_jpegs::first_scans(sequential, 2), Seen::incomplete, std::nullopt},
         {"its first scan only, then 16 zero bytes", damaged_jpegs::padded(damaged_jpegs::first_scans(ten, 1), 16, 0),
          Seen::incomplete, std::nullopt},
     };

@@ -169,10 +169,12 @@ TEST(PreviewDecode, AScanThatLeavesBytesBeforeItsEndIsNoPreview) {
 }
 
 // Padding after a whole scan (zeros, fill, junk before the end marker or the next scan) leaves a
-// sound preview at every scale, the one the file without it gives; a progressive frame whose
-// scans never sent its detail is none.
+// sound preview at every scale, the one the file without it gives; a frame whose scans never
+// sent some of it (a progressive one's later scans, a component) is none.
 TEST(PreviewDecode, PaddingAfterAWholeScanLeavesASoundPreviewAndMissingScansNone) {
     const Bytes camera = damaged_jpegs::photo(false), progressive = damaged_jpegs::progressive_photo(400, 300);
+    const std::vector<codec_fixtures::JpegScan> apart = {{{0}, 0, 63, 0, 0}, {{1}, 0, 63, 0, 0}, {{2}, 0, 63, 0, 0}};
+    const Bytes sequential = damaged_jpegs::progressive_photo(400, 300, apart);
     struct Case {
         const char* name;
         Bytes file;
@@ -185,6 +187,8 @@ TEST(PreviewDecode, PaddingAfterAWholeScanLeavesASoundPreviewAndMissingScansNone
         {"16 zero bytes before a progressive frame's second scan", damaged_jpegs::padded(progressive, 16, 0, 1), &progressive},
         {"a progressive frame's first scan only", damaged_jpegs::first_scans(progressive, 1), nullptr},
         {"five of its ten scans", damaged_jpegs::first_scans(progressive, 5), nullptr},
+        {"a sequential frame in a scan a component", sequential, &sequential},
+        {"two of its three scans", damaged_jpegs::first_scans(sequential, 2), nullptr},
     };
     for (const Case& c : cases)
         for (const std::uint32_t target : {0u, 100u, 640u}) {
