@@ -36,6 +36,9 @@ struct Memory {
     std::span<const std::uint8_t> file;
     toff_t at = 0;
     std::string message;
+    // Read instead of `file` where set: the file seen in the other byte order.
+    const tiff_old_jpeg::Swapped* swapped = nullptr;
+    std::uint64_t size() const { return swapped ? swapped->size() : file.size(); }
     // A strip's coded data ended before its rows did: libtiff's fax and JPEG decoders only warn of
     // it and leave the rest of the strip as it was (another strip's pixels), so it is watched here.
     bool data_ended = false;
@@ -47,10 +50,11 @@ struct Memory {
 
 tmsize_t read_proc(thandle_t handle, void* out, tmsize_t size) {
     auto* m = static_cast<Memory*>(handle);
-    if (size < 0 || m->at >= m->file.size()) return 0;
-    const auto n = std::min<std::uint64_t>(static_cast<std::uint64_t>(size), m->file.size() - m->at);
+    if (size < 0 || m->at >= m->size()) return 0;
+    const auto n = std::min<std::uint64_t>(static_cast<std::uint64_t>(size), m->size() - m->at);
     if (m->watching && m->at < m->reach) m->went_back = true;
-    std::memcpy(out, m->file.data() + m->at, n);
+    if (m->swapped) m->swapped->read(m->at, {static_cast<std::uint8_t*>(out), static_cast<std::size_t>(n)});
+    else std::memcpy(out, m->file.data() + m->at, n);
     m->at += n;
     m->reach = std::max(m->reach, m->at);
     return static_cast<tmsize_t>(n);
@@ -58,16 +62,18 @@ tmsize_t read_proc(thandle_t handle, void* out, tmsize_t size) {
 tmsize_t write_proc(thandle_t, void*, tmsize_t) { return -1; }
 toff_t seek_proc(thandle_t handle, toff_t offset, int whence) {
     auto* m = static_cast<Memory*>(handle);
-    toff_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? m->at : m->file.size();
+    toff_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? m->at : m->size();
     m->at = base + offset;
     return m->at;
 }
 int close_proc(thandle_t) { return 0; }
-toff_t size_proc(thandle_t handle) { return static_cast<Memory*>(handle)->file.size(); }
+toff_t size_proc(thandle_t handle) { return static_cast<Memory*>(handle)->size(); }
 // The file is in memory already: libtiff reads it in place, as it would a mapped file. (Read
-// through read_proc instead, libtiff refuses uncompressed tiles its RGBA reader asks for.)
+// through read_proc instead, libtiff refuses uncompressed tiles its RGBA reader asks for.) A file
+// seen in the other byte order is only read: an old-style JPEG, whose decoder reads for itself.
 int map_proc(thandle_t handle, void** base, toff_t* size) {
     auto* m = static_cast<Memory*>(handle);
+    if (m->swapped) return 0;
     *base = const_cast<std::uint8_t*>(m->file.data());
     *size = m->file.size();
     return 1;
@@ -499,18 +505,19 @@ bool set_photometric(TIFF* tiff, std::uint16_t& photometric) {
 }
 
 // An old-style JPEG of strips (samples of 8 bits, in one plane) decoded once into `out` through
-// the RGBA reader's own conversion; a single strip is read over a big-endian copy of `file`, in
-// parts.
-OnePass old_jpeg_in_one_pass(TIFF* tiff, TIFFRGBAImage& reader, Memory& memory, std::span<const std::uint8_t> file,
-                             image::Image& out, std::uint32_t width, std::uint32_t height, std::uint32_t band,
-                             std::uint32_t half) {
+// the RGBA reader's own conversion; a single strip is read over the file that `memory` reads seen
+// big-endian, in parts.
+OnePass old_jpeg_in_one_pass(TIFF* tiff, TIFFRGBAImage& reader, Memory& memory, image::Image& out, std::uint32_t width,
+                             std::uint32_t height, std::uint32_t band, std::uint32_t half) {
     std::uint16_t bits = 0;
     if (TIFFIsTiled(tiff) || !reader.isContig || !reader.put.contig || !TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits) || bits != 8)
         return OnePass::not_taken;
     if (band < height) return old_jpeg_once(tiff, memory, reader, out, width, height, band, half);
-    const auto copy = tiff_old_jpeg::big_endian_copy(file);
-    if (!copy) return OnePass::not_taken;
-    Memory parts{*copy, 0, {}};
+    const auto big_endian = memory.swapped ? tiff_old_jpeg::Swapped::big_endian(*memory.swapped)
+                                           : tiff_old_jpeg::Swapped::big_endian(memory.file);
+    if (!big_endian) return OnePass::not_taken;
+    Memory parts{{}, 0, {}};
+    parts.swapped = &*big_endian;
     std::unique_ptr<TIFF, Closer> big = open_tiff(parts);
     char message[1024] = "";
     TIFFRGBAImage big_reader{};
@@ -547,15 +554,16 @@ Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete, bool* 
         !TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &compression))
         return setup_failure("the TIFF header is damaged");
     if (!TIFFGetFieldDefaulted(t, TIFFTAG_INKSET, &inkset)) inkset = INKSET_CMYK;
-    // An old-style JPEG is read in the byte order in which libtiff keeps its strips in order.
-    std::optional<std::vector<std::uint8_t>> little_endian;
-    if (compression == COMPRESSION_OJPEG && TIFFIsByteSwapped(t) && (little_endian = tiff_old_jpeg::little_endian_copy(file))) {
+    // An old-style JPEG is read in the byte order in which libtiff keeps its strips in order. Its
+    // strips are the file's own: what is counted of them is counted in `file`.
+    std::optional<tiff_old_jpeg::Swapped> little_endian;
+    if (compression == COMPRESSION_OJPEG && TIFFIsByteSwapped(t) && (little_endian = tiff_old_jpeg::Swapped::little_endian(file))) {
         tiff.reset();
-        memory = Memory{*little_endian, 0, {}};
+        memory = Memory{file, 0, {}};
+        memory.swapped = &*little_endian;
         tiff = open_tiff(memory);
         if (!tiff) return setup_failure(failure_text(memory, "the TIFF header is damaged"));
         t = tiff.get();
-        file = *little_endian;
     }
     // Refused before a byte is allocated for a codec that isn't there to decode it.
     if (!TIFFIsCODECConfigured(compression))
@@ -697,7 +705,7 @@ Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete, bool* 
                 return past_end > 0 ? unfillable("TIFF image", shape.width, shape.height)
                                     : decode_failure(failure_text(memory, "the TIFF data is damaged"));
             };
-            const OnePass pass = old_jpeg_in_one_pass(t, reader, memory, file, out, shape.width, shape.height, band, half);
+            const OnePass pass = old_jpeg_in_one_pass(t, reader, memory, out, shape.width, shape.height, band, half);
             if (pass == OnePass::broke_early) return refused();
             if (pass == OnePass::whole) y = shape.height;
             else {
