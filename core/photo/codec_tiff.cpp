@@ -42,6 +42,9 @@ struct Memory {
     // A strip's coded data ended before its rows did: libtiff's fax and JPEG decoders only warn of
     // it and leave the rest of the strip as it was (another strip's pixels), so it is watched here.
     bool data_ended = false;
+    // The data ended where the reads had reached the file's end: a file cut short, where the
+    // strips' byte counts don't say so (none, or "to the end").
+    bool ran_out = false;
     // How far the reads have reached, and whether one started before that since `watching` was
     // set: an old-style JPEG decoder that went back started its stream again.
     toff_t reach = 0;
@@ -104,8 +107,12 @@ int on_warning(TIFF*, void* user, const char*, const char* format, va_list args)
                                             "bad Huffman code", "bad arithmetic code", "instead of RST",
                                             "to avoid buffer overrun", "PackBitsDecode due to lack of data",
                                             "data truncated", "extraneous bytes before marker 0xd9"};
-    if (std::any_of(std::begin(ended), std::end(ended), [&](const char* words) { return std::strstr(text, words); }))
-        static_cast<Memory*>(user)->data_ended = true;
+    if (std::any_of(std::begin(ended), std::end(ended), [&](const char* words) { return std::strstr(text, words); })) {
+        auto* m = static_cast<Memory*>(user);
+        // Where the read's data first ended: what libjpeg says after that follows from it.
+        if (!m->data_ended && m->reach >= m->size()) m->ran_out = true;
+        m->data_ended = true;
+    }
     return 1;
 }
 
@@ -530,6 +537,7 @@ OnePass old_jpeg_in_one_pass(TIFF* tiff, TIFFRGBAImage& reader, Memory& memory, 
                              : OnePass::not_taken;
     // What ended the rows, in libtiff's words, for the log.
     if (pass == OnePass::broke_early) memory.message = parts.message;
+    memory.ran_out = memory.ran_out || parts.ran_out;
     TIFFRGBAImageEnd(&big_reader);
     return pass;
 }
@@ -700,10 +708,15 @@ Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete, bool* 
             // where the file's end cuts its data, else as damaged.
             const bool held = large && (past_end > 0 || claim.allocated / bounds::committed_per_data_byte > data_bytes);
             const std::uint32_t half = held ? shape.height - shape.height / 2 : 0;
+            // Data that ends with the file is a file cut short, whether or not its byte counts
+            // reach past the end; data that breaks down within it is damaged.
+            const bool ends_with_file = tiff_old_jpeg::ends_with_the_file(t, file);
+            const auto ran_out = [&] { return ends_with_file && memory.ran_out; };
+            const auto cut_short = [&] { return cut || ran_out(); };
             const auto refused = [&]() -> Decoded {
                 TIFFRGBAImageEnd(&reader);
-                return past_end > 0 ? unfillable("TIFF image", shape.width, shape.height)
-                                    : decode_failure(failure_text(memory, "the TIFF data is damaged"));
+                return past_end > 0 || ran_out() ? unfillable("TIFF image", shape.width, shape.height)
+                                                 : decode_failure(failure_text(memory, "the TIFF data is damaged"));
             };
             const OnePass pass = old_jpeg_in_one_pass(t, reader, memory, out, shape.width, shape.height, band, half);
             if (pass == OnePass::broke_early) return refused();
@@ -718,16 +731,15 @@ Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete, bool* 
                 if (y < half) return refused();
                 if (broke && y > 0) {
                     if (incomplete) *incomplete = true;
-                    if (damaged && !cut) *damaged = true;
+                    if (damaged && !cut_short()) *damaged = true;
                 }
             }
-            // Data that ends with the file is a file cut short; data that breaks down within it is
-            // damaged, and junk that decodes to no row is no photo.
+            // Junk that decodes to no row is no photo.
             if (y == 0) {
                 TIFFRGBAImageEnd(&reader);
-                if (cut) failure_text(memory, "");
-                return cut ? decode_failure("the file ends before its image")
-                           : decode_failure(failure_text(memory, "the TIFF data is damaged"));
+                if (cut_short()) failure_text(memory, "");
+                return cut_short() ? decode_failure("the file ends before its image")
+                                   : decode_failure(failure_text(memory, "the TIFF data is damaged"));
             }
         } else {
             out = image::Image::blank(shape.width, shape.height, image::Layout::Rgba8);

@@ -42,6 +42,26 @@ std::uint64_t data_bytes(TIFF* tiff, std::span<const std::uint8_t> file) {
     return total;
 }
 
+bool ends_with_the_file(TIFF* tiff, std::span<const std::uint8_t> file) {
+    bool uncounted = false;
+    std::uint64_t interchange = 0, interchange_length = 0;
+    if (TIFFGetField(tiff, TIFFTAG_JPEGIFOFFSET, &interchange) && interchange != 0)
+        uncounted = !TIFFGetField(tiff, TIFFTAG_JPEGIFBYTECOUNT, &interchange_length) || interchange_length == 0;
+    const std::uint32_t count = TIFFIsTiled(tiff) ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
+    for (std::uint32_t i = 0; i < count && !uncounted; ++i) {
+        int error = 0;
+        const std::uint64_t bytes = TIFFGetStrileByteCountWithErr(tiff, i, &error);
+        uncounted = !error && bytes == 0 && TIFFGetStrileOffsetWithErr(tiff, i, &error) != 0;
+    }
+    if (!uncounted) return false;
+    // An end marker is never inside entropy-coded data (0xFF is followed by 0 or a restart there):
+    // one in the tail ends the stream whole, whatever padding follows it.
+    const auto tail = file.last(std::min<std::size_t>(file.size(), 4096));
+    for (std::size_t i = 0; i + 1 < tail.size(); ++i)
+        if (tail[i] == 0xFF && tail[i + 1] == 0xD9) return false;
+    return true;
+}
+
 namespace {
 
 // The size of one value of a field type and the width swapped within it (a rational is two

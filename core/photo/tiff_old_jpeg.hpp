@@ -21,6 +21,10 @@ namespace vantrel_core::photo::tiff_old_jpeg {
 // interchange stream and a strip (one strip that is the whole stream, strips inside it) once.
 std::uint64_t data_bytes(TIFF* tiff, std::span<const std::uint8_t> file);
 
+// Whether only the file's end can tell where that stream ends: a stretch of it has no byte count
+// (libtiff reads it to the end of the file) and the file's last bytes hold no end marker. Data
+// that runs out there was cut off with the file, as a count past the file's end would say.
+bool ends_with_the_file(TIFF* tiff, std::span<const std::uint8_t> file);
 
 // A classic TIFF seen with its first directory and the values it points at in the other byte
 // order, its strips untouched, and the directories after the first cut off. Only the pages of the
