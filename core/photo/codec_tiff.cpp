@@ -372,7 +372,7 @@ enum class OnePass { whole, broke_early, broke, not_taken };
 
 // An old-style JPEG's rows decoded once, as stored, from the top: strip by strip in file order,
 // or a single strip in parts over a decoder that goes on from one part to the next (a big-endian
-// handle: see tiff_old_jpeg::big_endian_copy). No read decodes more than the rows above it hold
+// handle: see tiff_old_jpeg::Swapped::big_endian). No read decodes more than the rows above it hold
 // (or always_fillable_bytes), and none reaches far past `half` before the rows above it have
 // decoded. Until then the rows are kept as they decode; then `out` is allocated and every row is
 // converted into it by the RGBA reader's own conversion, `put`.
