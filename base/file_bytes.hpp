@@ -2,6 +2,7 @@
 // A regular file read whole into memory in bounded pieces. Photos are never mapped: when another
 // program cuts a mapped file short (an in-place copy, a card pulled, an editor saving over it),
 // touching a page past its new end kills the reader with SIGBUS. A short read is an error instead.
+// A sparse file's holes are zeros that are never read, and cost memory only where a reader looks.
 #include "base/error.hpp"
 
 #include <cstdint>
@@ -25,9 +26,10 @@ public:
     std::span<const std::uint8_t> bytes() const { return {data_.get(), size_}; }
 
 private:
-    FileBytes(std::unique_ptr<std::uint8_t[]> data, std::size_t size) : data_(std::move(data)), size_(size) {}
+    using Data = std::unique_ptr<std::uint8_t[], void (*)(std::uint8_t*)>;
+    FileBytes(Data data, std::size_t size) : data_(std::move(data)), size_(size) {}
 
-    std::unique_ptr<std::uint8_t[]> data_;
+    Data data_;
     std::size_t size_ = 0;
 };
 

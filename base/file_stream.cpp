@@ -41,6 +41,17 @@ Result<std::span<const std::uint8_t>> FileStream::next(std::span<std::uint8_t> i
     return into.first(done);
 }
 
+FileStream::Extent FileStream::data_from(std::uint64_t offset) const {
+    const std::uint64_t end = size();
+    if (offset >= end) return {end, end};
+    const off_t data = ::lseek(fd_.get(), static_cast<off_t>(offset), SEEK_DATA);
+    // ENXIO: nothing but a hole from here on; any other error, no answer: read it all.
+    if (data < 0) return errno == ENXIO ? Extent{end, end} : Extent{offset, end};
+    const auto begin = std::min(static_cast<std::uint64_t>(data), end);
+    const off_t hole = ::lseek(fd_.get(), data, SEEK_HOLE);
+    return {begin, hole < 0 ? end : std::clamp(static_cast<std::uint64_t>(hole), begin, end)};
+}
+
 Result<void> FileStream::finish() const {
     // Cut short and grown again, or rewritten in place meanwhile: the bytes may mix two files.
     struct stat now {};

@@ -37,6 +37,12 @@ public:
     Result<void> finish() const;
     // The next piece starts at `offset` (at most `size()`).
     void seek(std::uint64_t offset) { offset_ = offset < size() ? offset : size(); }
+    // Where the file's data goes on from `offset`, and where that stretch ends: a sparse file's
+    // holes read as zeros without being stored. Where the file system can't tell, all of it is data.
+    struct Extent {
+        std::uint64_t begin, end;
+    };
+    Extent data_from(std::uint64_t offset) const;
     // What the file was when it was opened: its owner, times and size.
     const struct stat& status() const { return opened_; }
 

@@ -37,9 +37,15 @@ struct Memory {
     std::span<const std::uint8_t> file;
     toff_t at = 0;
     std::string message;
+    // Read instead of `file` where set: the file seen in the other byte order.
+    const tiff_old_jpeg::Swapped* swapped = nullptr;
+    std::uint64_t size() const { return swapped ? swapped->size() : file.size(); }
     // A strip's coded data ended before its rows did: libtiff's fax and JPEG decoders only warn of
     // it and leave the rest of the strip as it was (another strip's pixels), so it is watched here.
     bool data_ended = false;
+    // The data ended where the reads had reached the file's end: a file cut short, where the
+    // strips' byte counts don't say so (none, or "to the end").
+    bool ran_out = false;
     // How far the reads have reached, and whether one started before that since `watching` was
     // set: an old-style JPEG decoder that went back started its stream again.
     toff_t reach = 0;
@@ -48,10 +54,11 @@ struct Memory {
 
 tmsize_t read_proc(thandle_t handle, void* out, tmsize_t size) {
     auto* m = static_cast<Memory*>(handle);
-    if (size < 0 || m->at >= m->file.size()) return 0;
-    const auto n = std::min<std::uint64_t>(static_cast<std::uint64_t>(size), m->file.size() - m->at);
+    if (size < 0 || m->at >= m->size()) return 0;
+    const auto n = std::min<std::uint64_t>(static_cast<std::uint64_t>(size), m->size() - m->at);
     if (m->watching && m->at < m->reach) m->went_back = true;
-    std::memcpy(out, m->file.data() + m->at, n);
+    if (m->swapped) m->swapped->read(m->at, {static_cast<std::uint8_t*>(out), static_cast<std::size_t>(n)});
+    else std::memcpy(out, m->file.data() + m->at, n);
     m->at += n;
     m->reach = std::max(m->reach, m->at);
     return static_cast<tmsize_t>(n);
@@ -59,16 +66,18 @@ tmsize_t read_proc(thandle_t handle, void* out, tmsize_t size) {
 tmsize_t write_proc(thandle_t, void*, tmsize_t) { return -1; }
 toff_t seek_proc(thandle_t handle, toff_t offset, int whence) {
     auto* m = static_cast<Memory*>(handle);
-    toff_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? m->at : m->file.size();
+    toff_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? m->at : m->size();
     m->at = base + offset;
     return m->at;
 }
 int close_proc(thandle_t) { return 0; }
-toff_t size_proc(thandle_t handle) { return static_cast<Memory*>(handle)->file.size(); }
+toff_t size_proc(thandle_t handle) { return static_cast<Memory*>(handle)->size(); }
 // The file is in memory already: libtiff reads it in place, as it would a mapped file. (Read
-// through read_proc instead, libtiff refuses uncompressed tiles its RGBA reader asks for.)
+// through read_proc instead, libtiff refuses uncompressed tiles its RGBA reader asks for.) A file
+// seen in the other byte order is only read: an old-style JPEG, whose decoder reads for itself.
 int map_proc(thandle_t handle, void** base, toff_t* size) {
     auto* m = static_cast<Memory*>(handle);
+    if (m->swapped) return 0;
     *base = const_cast<std::uint8_t*>(m->file.data());
     *size = m->file.size();
     return 1;
@@ -117,8 +126,11 @@ int on_warning(TIFF* tiff, void* user, const char*, const char* format, va_list 
                                             "data truncated", "extraneous bytes before marker 0xd9"};
     auto* memory = static_cast<Memory*>(user);
     if (std::any_of(std::begin(ended), std::end(ended), [&](const char* words) { return std::strstr(text, words); }) &&
-        !padding_before_strip_end(tiff, *memory, text))
+        !padding_before_strip_end(tiff, *memory, text)) {
+        // Where the read's data first ended: what libjpeg says after that follows from it.
+        if (!memory->data_ended && memory->reach >= memory->size()) memory->ran_out = true;
         memory->data_ended = true;
+    }
     return 1;
 }
 
@@ -378,7 +390,7 @@ enum class OnePass { whole, broke_early, broke, not_taken };
 
 // An old-style JPEG's rows decoded once, as stored, from the top: strip by strip in file order,
 // or a single strip in parts over a decoder that goes on from one part to the next (a big-endian
-// handle: see tiff_old_jpeg::big_endian_copy). No read decodes more than the rows above it hold
+// handle: see tiff_old_jpeg::Swapped::big_endian). No read decodes more than the rows above it hold
 // (or always_fillable_bytes), and none reaches far past `half` before the rows above it have
 // decoded. Until then the rows are kept as they decode; then `out` is allocated and every row is
 // converted into it by the RGBA reader's own conversion, `put`.
@@ -518,18 +530,19 @@ bool set_photometric(TIFF* tiff, std::uint16_t& photometric) {
 }
 
 // An old-style JPEG of strips (samples of 8 bits, in one plane) decoded once into `out` through
-// the RGBA reader's own conversion; a single strip is read over a big-endian copy of `file`, in
-// parts.
-OnePass old_jpeg_in_one_pass(TIFF* tiff, TIFFRGBAImage& reader, Memory& memory, std::span<const std::uint8_t> file,
-                             image::Image& out, std::uint32_t width, std::uint32_t height, std::uint32_t band,
-                             std::uint32_t half) {
+// the RGBA reader's own conversion; a single strip is read over the file that `memory` reads seen
+// big-endian, in parts.
+OnePass old_jpeg_in_one_pass(TIFF* tiff, TIFFRGBAImage& reader, Memory& memory, image::Image& out, std::uint32_t width,
+                             std::uint32_t height, std::uint32_t band, std::uint32_t half) {
     std::uint16_t bits = 0;
     if (TIFFIsTiled(tiff) || !reader.isContig || !reader.put.contig || !TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits) || bits != 8)
         return OnePass::not_taken;
     if (band < height) return old_jpeg_once(tiff, memory, reader, out, width, height, band, half);
-    const auto copy = tiff_old_jpeg::big_endian_copy(file);
-    if (!copy) return OnePass::not_taken;
-    Memory parts{*copy, 0, {}};
+    const auto big_endian = memory.swapped ? tiff_old_jpeg::Swapped::big_endian(*memory.swapped)
+                                           : tiff_old_jpeg::Swapped::big_endian(memory.file);
+    if (!big_endian) return OnePass::not_taken;
+    Memory parts{{}, 0, {}};
+    parts.swapped = &*big_endian;
     std::unique_ptr<TIFF, Closer> big = open_tiff(parts);
     char message[1024] = "";
     TIFFRGBAImage big_reader{};
@@ -542,6 +555,7 @@ OnePass old_jpeg_in_one_pass(TIFF* tiff, TIFFRGBAImage& reader, Memory& memory, 
                              : OnePass::not_taken;
     // What ended the rows, in libtiff's words, for the log.
     if (pass == OnePass::broke_early) memory.message = parts.message;
+    memory.ran_out = memory.ran_out || parts.ran_out;
     TIFFRGBAImageEnd(&big_reader);
     return pass;
 }
@@ -566,15 +580,16 @@ Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete, bool* 
         !TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &compression))
         return setup_failure("the TIFF header is damaged");
     if (!TIFFGetFieldDefaulted(t, TIFFTAG_INKSET, &inkset)) inkset = INKSET_CMYK;
-    // An old-style JPEG is read in the byte order in which libtiff keeps its strips in order.
-    std::optional<std::vector<std::uint8_t>> little_endian;
-    if (compression == COMPRESSION_OJPEG && TIFFIsByteSwapped(t) && (little_endian = tiff_old_jpeg::little_endian_copy(file))) {
+    // An old-style JPEG is read in the byte order in which libtiff keeps its strips in order. Its
+    // strips are the file's own: what is counted of them is counted in `file`.
+    std::optional<tiff_old_jpeg::Swapped> little_endian;
+    if (compression == COMPRESSION_OJPEG && TIFFIsByteSwapped(t) && (little_endian = tiff_old_jpeg::Swapped::little_endian(file))) {
         tiff.reset();
-        memory = Memory{*little_endian, 0, {}};
+        memory = Memory{file, 0, {}};
+        memory.swapped = &*little_endian;
         tiff = open_tiff(memory);
         if (!tiff) return setup_failure(failure_text(memory, "the TIFF header is damaged"));
         t = tiff.get();
-        file = *little_endian;
     }
     // Refused before a byte is allocated for a codec that isn't there to decode it.
     if (!TIFFIsCODECConfigured(compression))
@@ -711,12 +726,17 @@ Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete, bool* 
             // where the file's end cuts its data, else as damaged.
             const bool held = large && (past_end > 0 || claim.allocated / bounds::committed_per_data_byte > data_bytes);
             const std::uint32_t half = held ? shape.height - shape.height / 2 : 0;
+            // Data that ends with the file is a file cut short, whether or not its byte counts
+            // reach past the end; data that breaks down within it is damaged.
+            const bool ends_with_file = tiff_old_jpeg::ends_with_the_file(t, file);
+            const auto ran_out = [&] { return ends_with_file && memory.ran_out; };
+            const auto cut_short = [&] { return cut || ran_out(); };
             const auto refused = [&]() -> Decoded {
                 TIFFRGBAImageEnd(&reader);
-                return past_end > 0 ? unfillable("TIFF image", shape.width, shape.height)
-                                    : decode_failure(failure_text(memory, "the TIFF data is damaged"));
+                return past_end > 0 || ran_out() ? unfillable("TIFF image", shape.width, shape.height)
+                                                 : decode_failure(failure_text(memory, "the TIFF data is damaged"));
             };
-            const OnePass pass = old_jpeg_in_one_pass(t, reader, memory, file, out, shape.width, shape.height, band, half);
+            const OnePass pass = old_jpeg_in_one_pass(t, reader, memory, out, shape.width, shape.height, band, half);
             if (pass == OnePass::broke_early) return refused();
             if (pass == OnePass::whole) y = shape.height;
             else {
@@ -729,16 +749,15 @@ Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete, bool* 
                 if (y < half) return refused();
                 if (broke && y > 0) {
                     if (incomplete) *incomplete = true;
-                    if (damaged && !cut) *damaged = true;
+                    if (damaged && !cut_short()) *damaged = true;
                 }
             }
-            // Data that ends with the file is a file cut short; data that breaks down within it is
-            // damaged, and junk that decodes to no row is no photo.
+            // Junk that decodes to no row is no photo.
             if (y == 0) {
                 TIFFRGBAImageEnd(&reader);
-                if (cut) failure_text(memory, "");
-                return cut ? decode_failure("the file ends before its image")
-                           : decode_failure(failure_text(memory, "the TIFF data is damaged"));
+                if (cut_short()) failure_text(memory, "");
+                return cut_short() ? decode_failure("the file ends before its image")
+                                   : decode_failure(failure_text(memory, "the TIFF data is damaged"));
             }
         } else {
             out = image::Image::blank(shape.width, shape.height, image::Layout::Rgba8);

@@ -98,5 +98,48 @@ TEST(FileStream, RefusesWhatItMustNotRead) {
     EXPECT_EQ(std::string(whole->bytes().begin(), whole->bytes().end()), content(100));
 }
 
+// A sparse file reads as its bytes, holes as zeros, whether it starts or ends with one, and a
+// file with holes that is cut meanwhile is refused as any other.
+TEST(FileBytes, ASparseFileReadsAsItsBytes) {
+    test_support::TempFolder folder;
+    const auto path = folder / "sparse";
+    struct Piece {
+        off_t at;
+        std::size_t bytes;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Piece> pieces;
+        off_t size;
+    };
+    constexpr off_t mib = 1 << 20;
+    const Case cases[] = {
+        {"data, hole, data", {{0, 5000}, {3 * mib + 17, 70000}}, 3 * mib + 17 + 70000},
+        {"a hole first and last", {{2 * mib, 4096}}, 6 * mib},
+        {"only a hole", {}, 4 * mib},
+        {"data, then a hole past a piece", {{0, 100}}, 20 * mib + 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string expected(static_cast<std::size_t>(c.size), '\0');
+        {
+            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ASSERT_GE(fd, 0);
+            for (const Piece& p : c.pieces) {
+                const std::string bytes = content(p.bytes);
+                ASSERT_EQ(::pwrite(fd, bytes.data(), bytes.size(), p.at), static_cast<ssize_t>(bytes.size()));
+                expected.replace(static_cast<std::size_t>(p.at), bytes.size(), bytes);
+            }
+            ASSERT_EQ(::ftruncate(fd, c.size), 0);
+            ::close(fd);
+        }
+        auto read = FileBytes::read(path, 64 * mib);
+        ASSERT_TRUE(read) << read.error().full();
+        ASSERT_EQ(read->bytes().size(), expected.size());
+        EXPECT_TRUE(std::equal(read->bytes().begin(), read->bytes().end(), expected.begin(),
+                               [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); }));
+    }
+}
+
 }  // namespace
 }  // namespace base

@@ -187,5 +187,48 @@ TEST(OldJpegTiff, DataBreakingDownWithinTheFileIsDamaged) {
     }
 }
 
+// A stream whose byte counts don't say where it ends (none, which libtiff reads to the file's end,
+// as scanners of the time wrote them): cut with the file it is cut short, as one whose counts
+// reach past the end; broken down within a file that holds its end marker it is damaged. Either
+// byte order.
+TEST(OldJpegTiff, WithoutByteCountsTheFilesEndTellsCutFromDamaged) {
+    struct Case {
+        const char* name;
+        double kept;          // the share of the JPEG data left, or 1 with noise over its middle
+        const char* refused;  // or nothing: opens, said incomplete
+        bool damaged;
+    };
+    const Case cases[] = {
+        {"cut to 80 %", 0.8, nullptr, false},
+        {"cut to 60 %", 0.6, nullptr, false},
+        {"cut to 40 %", 0.4, "Could not decode image: a TIFF image of 1600 × 1200 px needs more data than the file holds", false},
+        {"noise past its middle", 1, nullptr, true},
+    };
+    for (const auto& l : old_jpeg_tiff::samples(W, H)) {
+        if (l.name.find("one strip") == std::string::npos) continue;
+        for (const Case& c : cases) for (const bool big : {false, true}) {
+            SCOPED_TRACE(l.name + ", " + c.name + (big ? ", big-endian" : ""));
+            Bytes file = l.tiff;
+            forged_photos::set_tiff_field(file, TIFFTAG_STRIPBYTECOUNTS, 0);
+            forged_photos::set_tiff_field(file, TIFFTAG_JPEGIFBYTECOUNT, 0);
+            if (big) file = tiff_byte_order::big_endian(file);
+            if (c.kept < 1) file.resize(file.size() - static_cast<std::size_t>(l.jpeg.size() * (1 - c.kept)));
+            else {
+                const Bytes noise = forged_photos::noise(l.jpeg.size() / 8, 5);
+                std::copy(noise.begin(), noise.end(), file.end() - static_cast<std::ptrdiff_t>(l.jpeg.size() * 3 / 8));
+            }
+            const auto decoded = decode_image_bytes(file, ImageFormat::Tiff);
+            if (c.refused) {
+                ASSERT_FALSE(decoded);
+                EXPECT_EQ(decoded.error().full(), c.refused);
+                continue;
+            }
+            ASSERT_TRUE(decoded) << decoded.error().full();
+            EXPECT_TRUE(decoded->incomplete);
+            EXPECT_EQ(decoded->damaged, c.damaged);
+        }
+    }
+}
+
 }  // namespace old_jpeg_tiff_test
 }  // namespace vantrel_core::photo

@@ -8,6 +8,10 @@
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <fstream>
@@ -16,8 +20,10 @@
 #include <vector>
 
 #include "base/log.hpp"
+#include "core/photo/decode_image.hpp"
 #include "fixtures/forged_photos.hpp"
 #include "fixtures/old_jpeg_tiff.hpp"
+#include "fixtures/tiff_byte_order.hpp"
 #include "fixtures/tiff_builder.hpp"
 #include "image_fixtures.hpp"
 #include "support/temp_folder.hpp"
@@ -433,6 +439,52 @@ TEST(TiffBounds, AOneStripPageThatBreaksOffOpensWithTheRowsItHolds) {
         // The top as it is; the last row missing (grey).
         EXPECT_TRUE(std::equal(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(row_samples * (c.kept > 0 ? h / 2 : h - 1)), b.begin()));
         EXPECT_EQ(b[b.size() - 2], 128);
+    }
+}
+
+// A file written with holes: `head` at its start, each strip at its place, `size` bytes in all.
+// False where the file system stores the holes as data.
+bool write_sparse(const std::filesystem::path& path, const old_jpeg_tiff::Spread& spread, std::uint64_t size) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return false;
+    bool written = ::pwrite(fd, spread.head.data(), spread.head.size(), 0) == static_cast<ssize_t>(spread.head.size());
+    for (const auto& strip : spread.strips)
+        written = written && ::pwrite(fd, strip.bytes.data(), strip.bytes.size(), static_cast<off_t>(strip.at)) ==
+                                 static_cast<ssize_t>(strip.bytes.size());
+    written = written && ::ftruncate(fd, static_cast<off_t>(size)) == 0;
+    struct stat status {};
+    written = written && ::fstat(fd, &status) == 0 && std::uint64_t(status.st_blocks) * 512 < size / 4;
+    ::close(fd);
+    return written;
+}
+
+// Strips far apart in a sparse file, and a strip followed by a long hole: in either byte order the
+// photo opens as it does from the compact file, having held no more than its own data and image,
+// never the file's whole span nor a copy of it.
+TEST(TiffBounds, OldJpegInASparseFileCostsOnlyTheDataThere) {
+    test_support::TempFolder folder;
+    for (const auto& sample : old_jpeg_tiff::samples(640, 320)) {
+        for (const bool big : {false, true}) {
+            SCOPED_TRACE(sample.name + (big ? ", big-endian" : ", little-endian"));
+            const Bytes compact = big ? tiff_byte_order::big_endian(sample.tiff) : sample.tiff;
+            const bool one_strip = sample.name.find("one strip") != std::string::npos;
+            // One strip: the file goes on 256 MiB past it; strips: 4 MiB apart.
+            const auto spread = one_strip ? old_jpeg_tiff::Spread{compact, {}, compact.size()}
+                                          : old_jpeg_tiff::spread_strips(compact, 4u << 20);
+            const std::uint64_t size = one_strip ? spread.size + (256u << 20) : spread.size;
+            const auto path = folder / "sparse.tif";
+            if (!write_sparse(path, spread, size)) GTEST_SKIP() << "the file system here doesn't keep a file's holes";
+            const auto expected = decode_image_bytes(compact, ImageFormat::Tiff);
+            ASSERT_TRUE(expected) << expected.error().full();
+            reset_peak_resident();
+            const std::uint64_t before = peak_resident();
+            const auto decoded = decode_image(path);
+            const std::uint64_t peak = peak_resident() - before;
+            ASSERT_TRUE(decoded) << decoded.error().full();
+            EXPECT_FALSE(decoded->incomplete);
+            EXPECT_TRUE(decoded->image == expected->image);
+            EXPECT_LT(peak, std::uint64_t{32} << 20) << "of a file of " << size << " bytes";
+        }
     }
 }
 
