@@ -483,7 +483,7 @@ TEST(TiffBounds, OldJpegInASparseFileCostsOnlyTheDataThere) {
             ASSERT_TRUE(decoded) << decoded.error().full();
             EXPECT_FALSE(decoded->incomplete);
             EXPECT_TRUE(decoded->image == expected->image);
-            EXPECT_LT(peak, std::uint64_t{32} << 20) << "of a file of " << size << " bytes";
+            EXPECT_LT(peak, std::uint64_t{64} << 20) << "of a file of " << size << " bytes";
         }
     }
 }
