@@ -73,6 +73,20 @@ std::string text_of(ui::MainWindowRoot& window, const char* host, const char* na
     return "(no text)";
 }
 
+// The window's ✕, and the question it asks.
+void close_and_wait_for_the_question(tests::EditorWindow& window) {
+    window.window->close();
+    ASSERT_TRUE(test_support::spin_until([&] { return window.globals().get<DialogsState>().quit_prompt_visible(); }));
+}
+
+// The window shown again as the next start shows it, with what the last quit kept said.
+void show_as_the_next_start(tests::EditorWindow& window) {
+    window.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.window.get(), test_support::stretched_ms(5000)));
+    window.globals().get<DialogsState>().set_notice_visible(false);
+    editor::batch_export::tell_stopped_export(*window.window);
+}
+
 TEST(XvfbQuitQuestion, AFullDiskAsksBeforeTheWindowClosesAndTheNextStartSavesTheEdit) {
     if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
     tests::EditorWindow first;
@@ -297,16 +311,14 @@ TEST(XvfbQuitQuestion, ARunningBatchExportAsksBeforeTheWindowClosesAndIsSaidAtTh
                                 out, services);
     ASSERT_TRUE(test_support::spin_until([&] { return gate->at(); }));
 
-    window.window->close();
-    ASSERT_TRUE(test_support::spin_until([&] { return dialogs.quit_prompt_visible(); }));
+    ASSERT_NO_FATAL_FAILURE(close_and_wait_for_the_question(window));
     EXPECT_EQ(text_of(*window.window, "quit_prompt_host", "heading"), "Stop the export of 4 photos and quit?");
     save_shot(*window.window, "quit_question_export.png");
     // "Keep exporting" keeps the window.
     tests::click(*window.window, tests::item_below(tests::item_named(*window.window, "quit_prompt_host"), "cancel_button"));
     ASSERT_TRUE(test_support::spin_until([&] { return !dialogs.quit_prompt_visible(); }));
     EXPECT_TRUE(window.window->isVisible());
-    window.window->close();
-    ASSERT_TRUE(test_support::spin_until([&] { return dialogs.quit_prompt_visible(); }));
+    ASSERT_NO_FATAL_FAILURE(close_and_wait_for_the_question(window));
     tests::click(*window.window, tests::item_below(tests::item_named(*window.window, "quit_prompt_host"), "confirm_button"));
     ASSERT_TRUE(test_support::spin_until([&] { return !window.window->isVisible(); }));
     // The quit sequence: the photo in hand finishes, the rest is kept to be said.
@@ -355,8 +367,7 @@ TEST(XvfbQuitQuestion, TheNoticeOfAStoppedExportOfThousandsFitsTheWindowAndClose
     services.before_photo = [gate](std::size_t i) { gate->before(i); };
     editor::batch_export::start(window.cell, batch, out, services);
     ASSERT_TRUE(test_support::spin_until([&] { return gate->at(); }));
-    window.window->close();
-    ASSERT_TRUE(test_support::spin_until([&] { return dialogs.quit_prompt_visible(); }));
+    ASSERT_NO_FATAL_FAILURE(close_and_wait_for_the_question(window));
     tests::click(*window.window, tests::item_below(tests::item_named(*window.window, "quit_prompt_host"), "confirm_button"));
     ASSERT_TRUE(test_support::spin_until([&] { return !window.window->isVisible(); }));
     std::thread release([gate] {
@@ -367,10 +378,7 @@ TEST(XvfbQuitQuestion, TheNoticeOfAStoppedExportOfThousandsFitsTheWindowAndClose
     release.join();
     ASSERT_TRUE(test_support::spin_until([&] { return !dialogs.export_running(); }));
 
-    window.window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.window.get(), test_support::stretched_ms(5000)));
-    dialogs.set_notice_visible(false);
-    editor::batch_export::tell_stopped_export(*window.window);
+    ASSERT_NO_FATAL_FAILURE(show_as_the_next_start(window));
     ASSERT_TRUE(dialogs.notice_visible());
     EXPECT_NE(dialogs.notice_text().toStdString().find(
                   "1,498 of 1,500 photos weren't exported (IMG_0003.JPG, IMG_0004.JPG, IMG_0005.JPG, IMG_0006.JPG, "
@@ -448,25 +456,44 @@ struct Turnstile {
     }
 };
 
+// A batch export of the library's photos into "out", its worker let through the first photos and
+// held before the next; let go when dropped, so that a failed step doesn't leave it held.
+struct HeldBatch {
+    std::filesystem::path photos, out;
+    std::shared_ptr<Turnstile> gate = std::make_shared<Turnstile>();
+    ~HeldBatch() { gate->allow(1000); }
+};
+
+// Starts the window over `names` (those in `broken` made unreadable) and the batch of them, and
+// waits until the worker is held after the first `through` photos.
+void start_held_batch(tests::EditorWindow& window, HeldBatch& held, const std::vector<std::string>& names,
+                      std::initializer_list<const char*> broken, std::size_t through,
+                      editor::batch_export::WorkerServices services = {}) {
+    held.photos = window.start_on_library(SAMPLE_PHOTO_TOOL, names);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    for (const char* name : broken) std::ofstream(held.photos / name, std::ios::trunc) << "not a photo";
+    held.out = window.folder.path() / "out";
+    std::filesystem::create_directories(held.out);
+    held.gate->allow(through);
+    services.before_photo = [gate = held.gate](std::size_t i) { gate->before(i); };
+    std::vector<std::filesystem::path> batch;
+    for (const auto& name : names) batch.push_back(held.photos / name);
+    editor::batch_export::start(window.cell, batch, held.out, services);
+    ASSERT_TRUE(test_support::spin_until([&] { return held.gate->waits_at(through + 1); }, std::chrono::seconds(120)));
+}
+
 // The export goes on while its question is up: the figures follow it photo by photo, and once
 // its last photo is written the close it was asked for goes on: nothing is cut short by it now.
 TEST(XvfbQuitQuestion, TheExportQuestionFollowsTheExportAndTheCloseGoesOnWhenItEnds) {
     tests::EditorWindow window;
-    const auto photos = window.start_on_library(SAMPLE_PHOTO_TOOL, {"a.jpg", "b.jpg", "c.jpg", "d.jpg"});
-    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    HeldBatch held;
+    ASSERT_NO_FATAL_FAILURE(start_held_batch(window, held, {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}, {}, 1));
     auto& dialogs = window.globals().get<DialogsState>();
-    const auto out = window.folder.path() / "out";
-    std::filesystem::create_directories(out);
-    auto gate = std::make_shared<Turnstile>();
-    editor::batch_export::WorkerServices services;
-    services.before_photo = [gate](std::size_t i) { gate->before(i); };
-    editor::batch_export::start(window.cell, {photos / "a.jpg", photos / "b.jpg", photos / "c.jpg", photos / "d.jpg"},
-                                out, services);
-    ASSERT_TRUE(test_support::spin_until([&] { return gate->waits_at(2); }));
+    const auto& gate = held.gate;
+    const auto& out = held.out;
     const auto message = [&] { return text_of(*window.window, "quit_prompt_host", "message"); };
 
-    window.window->close();
-    ASSERT_TRUE(test_support::spin_until([&] { return dialogs.quit_prompt_visible(); }));
+    ASSERT_NO_FATAL_FAILURE(close_and_wait_for_the_question(window));
     EXPECT_EQ(message(), "1 of 4 exported. The photo being exported now is finished first; 2 more aren't exported.");
     gate->allow(2);
     ASSERT_TRUE(test_support::spin_until([&] { return gate->waits_at(3); }));
@@ -499,26 +526,15 @@ TEST(XvfbQuitQuestion, TheExportQuestionFollowsTheExportAndTheCloseGoesOnWhenItE
 // it, not as a stop.
 TEST(XvfbQuitQuestion, AQuestionLeftUnansweredUntilTheBatchEndsClosesAndTheNextStartSaysTheFailures) {
     tests::EditorWindow window;
-    const std::vector<std::string> names{"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg"};
-    const auto photos = window.start_on_library(SAMPLE_PHOTO_TOOL, names);
-    ASSERT_FALSE(testing::Test::HasFatalFailure());
-    for (const char* broken : {"b.jpg", "c.jpg"}) std::ofstream(photos / broken, std::ios::trunc) << "not a photo";
+    HeldBatch held;
+    ASSERT_NO_FATAL_FAILURE(
+        start_held_batch(window, held, {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg"}, {"b.jpg", "c.jpg"}, 5));
     auto& dialogs = window.globals().get<DialogsState>();
-    const auto out = window.folder.path() / "out";
-    std::filesystem::create_directories(out);
-    auto gate = std::make_shared<Turnstile>();
-    gate->allow(5);
-    const std::unique_ptr<Turnstile, void (*)(Turnstile*)> let_go(gate.get(), [](Turnstile* t) { t->allow(1000); });
-    editor::batch_export::WorkerServices services;
-    services.before_photo = [gate](std::size_t i) { gate->before(i); };
-    std::vector<std::filesystem::path> batch;
-    for (const auto& name : names) batch.push_back(photos / name);
-    editor::batch_export::start(window.cell, batch, out, services);
-    ASSERT_TRUE(test_support::spin_until([&] { return gate->waits_at(6); }, std::chrono::seconds(120)));
+    const auto& gate = held.gate;
+    const auto& out = held.out;
     const auto message = [&] { return text_of(*window.window, "quit_prompt_host", "message"); };
 
-    window.window->close();
-    ASSERT_TRUE(test_support::spin_until([&] { return dialogs.quit_prompt_visible(); }));
+    ASSERT_NO_FATAL_FAILURE(close_and_wait_for_the_question(window));
     EXPECT_EQ(text_of(*window.window, "quit_prompt_host", "heading"), "Stop the export of 6 photos and quit?");
     EXPECT_TRUE(test_support::spin_until([&] {
         return message() == "3 of 6 exported, 2 couldn't be (b.jpg, c.jpg). The photo being exported now is finished first.";
@@ -532,10 +548,7 @@ TEST(XvfbQuitQuestion, AQuestionLeftUnansweredUntilTheBatchEndsClosesAndTheNextS
     EXPECT_EQ(files_in(out), (std::set<std::string>{"a", "d", "e", "f"}));
     editor::batch_export::stop_at_quit(*window.cell->borrow_mut(), std::chrono::seconds(60));
 
-    window.window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.window.get(), test_support::stretched_ms(5000)));
-    dialogs.set_notice_visible(false);
-    editor::batch_export::tell_stopped_export(*window.window);
+    ASSERT_NO_FATAL_FAILURE(show_as_the_next_start(window));
     ASSERT_TRUE(dialogs.notice_visible());
     EXPECT_EQ(dialogs.notice_title().toStdString(), "2 photos couldn't be exported");
     const auto said = dialogs.notice_text().toStdString();
@@ -552,30 +565,18 @@ TEST(XvfbQuitQuestion, AQuestionLeftUnansweredUntilTheBatchEndsClosesAndTheNextS
 // the batch and keeps what failed for the next start.
 TEST(XvfbQuitQuestion, TheCloseGoesOnOnceTheLastPhotoIsHandledThoughTheBatchHasntEnded) {
     tests::EditorWindow window;
-    const std::vector<std::string> names{"a.jpg", "b.jpg", "c.jpg", "d.jpg"};
-    const auto photos = window.start_on_library(SAMPLE_PHOTO_TOOL, names);
-    ASSERT_FALSE(testing::Test::HasFatalFailure());
-    std::ofstream(photos / "d.jpg", std::ios::trunc) << "not a photo";
-    auto& dialogs = window.globals().get<DialogsState>();
-    const auto out = window.folder.path() / "out";
-    std::filesystem::create_directories(out);
-    auto gate = std::make_shared<Turnstile>();
-    gate->allow(3);
     auto tail = std::make_shared<Gate>();
-    const std::unique_ptr<Turnstile, void (*)(Turnstile*)> let_go(gate.get(), [](Turnstile* t) { t->allow(1000); });
     const std::unique_ptr<Gate, void (*)(Gate*)> let_tail_go(tail.get(), [](Gate* g) { g->let_go(); });
     editor::batch_export::WorkerServices services;
-    services.before_photo = [gate](std::size_t i) { gate->before(i); };
     services.after_photo = [tail](std::size_t i) {
         if (i == 4) tail->before(2);
     };
-    std::vector<std::filesystem::path> batch;
-    for (const auto& name : names) batch.push_back(photos / name);
-    editor::batch_export::start(window.cell, batch, out, services);
-    ASSERT_TRUE(test_support::spin_until([&] { return gate->waits_at(4); }, std::chrono::seconds(120)));
+    HeldBatch held;
+    ASSERT_NO_FATAL_FAILURE(start_held_batch(window, held, {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}, {"d.jpg"}, 3, services));
+    auto& dialogs = window.globals().get<DialogsState>();
+    const auto& gate = held.gate;
 
-    window.window->close();
-    ASSERT_TRUE(test_support::spin_until([&] { return dialogs.quit_prompt_visible(); }));
+    ASSERT_NO_FATAL_FAILURE(close_and_wait_for_the_question(window));
     gate->allow(4);
     ASSERT_TRUE(test_support::spin_until([&] { return tail->at(); }, std::chrono::seconds(60)));
     // The worker is held after its last photo: the batch runs on, and the window goes.
@@ -589,10 +590,7 @@ TEST(XvfbQuitQuestion, TheCloseGoesOnOnceTheLastPhotoIsHandledThoughTheBatchHasn
     editor::batch_export::stop_at_quit(*window.cell->borrow_mut(), std::chrono::seconds(60));
     release.join();
 
-    window.window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.window.get(), test_support::stretched_ms(5000)));
-    dialogs.set_notice_visible(false);
-    editor::batch_export::tell_stopped_export(*window.window);
+    ASSERT_NO_FATAL_FAILURE(show_as_the_next_start(window));
     ASSERT_TRUE(dialogs.notice_visible());
     EXPECT_EQ(dialogs.notice_title().toStdString(), "1 photo couldn't be exported");
     EXPECT_NE(dialogs.notice_text().toStdString().find(": 3 exported, 1 couldn't be.\n1 photo couldn't be exported:\nd.jpg: "),
@@ -627,8 +625,7 @@ TEST(XvfbQuitQuestion, TheQuestionCountsWhatAnExportOfManyPhotosWritesAndItsAnsw
     ASSERT_TRUE(test_support::spin_until([&] { return gate->waits_at(4); }, std::chrono::seconds(120)));
     const auto message = [&] { return text_of(*window.window, "quit_prompt_host", "message"); };
 
-    window.window->close();
-    ASSERT_TRUE(test_support::spin_until([&] { return dialogs.quit_prompt_visible(); }));
+    ASSERT_NO_FATAL_FAILURE(close_and_wait_for_the_question(window));
     EXPECT_EQ(message(), "3 of 30 exported. The photo being exported now is finished first; 26 more aren't exported.");
     save_shot(*window.window, "quit_question_export_of_many_opened.png");
 
@@ -655,10 +652,7 @@ TEST(XvfbQuitQuestion, TheQuestionCountsWhatAnExportOfManyPhotosWritesAndItsAnsw
     std::vector<std::string> missing;
     for (const auto& name : names)
         if (!written.contains(std::filesystem::path(name).stem().string())) missing.push_back(name);
-    window.window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.window.get(), test_support::stretched_ms(5000)));
-    dialogs.set_notice_visible(false);
-    editor::batch_export::tell_stopped_export(*window.window);
+    ASSERT_NO_FATAL_FAILURE(show_as_the_next_start(window));
     ASSERT_TRUE(dialogs.notice_visible());
     EXPECT_EQ(dialogs.notice_title().toStdString(), "Export stopped by quitting");
     const auto said = dialogs.notice_text().toStdString();
@@ -680,26 +674,15 @@ TEST(XvfbQuitQuestion, TheQuestionCountsWhatAnExportOfManyPhotosWritesAndItsAnsw
 // wasn't reached, and lists the failed ones as a finished batch's notice does.
 TEST(XvfbQuitQuestion, FailedPhotosAreCountedApartFromThoseExported) {
     tests::EditorWindow window;
-    const std::vector<std::string> names{"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg"};
-    const auto photos = window.start_on_library(SAMPLE_PHOTO_TOOL, names);
-    ASSERT_FALSE(testing::Test::HasFatalFailure());
-    for (const char* broken : {"b.jpg", "c.jpg"}) std::ofstream(photos / broken, std::ios::trunc) << "not a photo";
+    HeldBatch held;
+    ASSERT_NO_FATAL_FAILURE(
+        start_held_batch(window, held, {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg"}, {"b.jpg", "c.jpg"}, 4));
     auto& dialogs = window.globals().get<DialogsState>();
-    const auto out = window.folder.path() / "out";
-    std::filesystem::create_directories(out);
-    auto gate = std::make_shared<Turnstile>();
-    gate->allow(4);
-    const std::unique_ptr<Turnstile, void (*)(Turnstile*)> let_go(gate.get(), [](Turnstile* t) { t->allow(1000); });
-    editor::batch_export::WorkerServices services;
-    services.before_photo = [gate](std::size_t i) { gate->before(i); };
-    std::vector<std::filesystem::path> batch;
-    for (const auto& name : names) batch.push_back(photos / name);
-    editor::batch_export::start(window.cell, batch, out, services);
-    ASSERT_TRUE(test_support::spin_until([&] { return gate->waits_at(5); }, std::chrono::seconds(120)));
+    const auto& gate = held.gate;
+    const auto& out = held.out;
     const auto message = [&] { return text_of(*window.window, "quit_prompt_host", "message"); };
 
-    window.window->close();
-    ASSERT_TRUE(test_support::spin_until([&] { return dialogs.quit_prompt_visible(); }));
+    ASSERT_NO_FATAL_FAILURE(close_and_wait_for_the_question(window));
     EXPECT_TRUE(test_support::spin_until([&] {
         return message() == "2 of 6 exported, 2 couldn't be (b.jpg, c.jpg). The photo being exported now is finished "
                             "first; 1 more isn't exported.";
@@ -714,10 +697,7 @@ TEST(XvfbQuitQuestion, FailedPhotosAreCountedApartFromThoseExported) {
     EXPECT_EQ(files_in(out), (std::set<std::string>{"a", "d", "e"}));
     editor::batch_export::stop_at_quit(*window.cell->borrow_mut(), std::chrono::seconds(60));
 
-    window.window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.window.get(), test_support::stretched_ms(5000)));
-    dialogs.set_notice_visible(false);
-    editor::batch_export::tell_stopped_export(*window.window);
+    ASSERT_NO_FATAL_FAILURE(show_as_the_next_start(window));
     ASSERT_TRUE(dialogs.notice_visible());
     EXPECT_EQ(dialogs.notice_title().toStdString(), "Export stopped by quitting");
     const auto said = dialogs.notice_text().toStdString();
@@ -757,8 +737,7 @@ TEST(XvfbQuitQuestion, TheNoticesOfAStoppedExportTellPhotosApartAndSayWhatCantBe
     editor::batch_export::start(window.cell, batch, out, services);
     ASSERT_TRUE(test_support::spin_until([&] { return gate->waits_at(3); }, std::chrono::seconds(120)));
 
-    window.window->close();
-    ASSERT_TRUE(test_support::spin_until([&] { return dialogs.quit_prompt_visible(); }));
+    ASSERT_NO_FATAL_FAILURE(close_and_wait_for_the_question(window));
     const auto message = [&] { return text_of(*window.window, "quit_prompt_host", "message"); };
     EXPECT_TRUE(test_support::spin_until([&] {
         return message() == "1 of 4 exported, 1 couldn't be (100CARD/0P002.JPG). The photo being exported now is "
@@ -770,10 +749,7 @@ TEST(XvfbQuitQuestion, TheNoticesOfAStoppedExportTellPhotosApartAndSayWhatCantBe
     ASSERT_TRUE(test_support::spin_until([&] { return !window.window->isVisible(); }, std::chrono::seconds(60)));
     editor::batch_export::stop_at_quit(*window.cell->borrow_mut(), std::chrono::seconds(60));
 
-    window.window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.window.get(), test_support::stretched_ms(5000)));
-    dialogs.set_notice_visible(false);
-    editor::batch_export::tell_stopped_export(*window.window);
+    ASSERT_NO_FATAL_FAILURE(show_as_the_next_start(window));
     ASSERT_TRUE(dialogs.notice_visible());
     EXPECT_EQ(dialogs.notice_title().toStdString(), "Export stopped by quitting");
     const auto said = dialogs.notice_text().toStdString();
@@ -821,8 +797,7 @@ TEST(XvfbQuitQuestion, AnExportOfThousandsCountsItsPhotosGrouped) {
     EXPECT_EQ(window.window->status_text().toStdString(), "Exporting 2 of 1,100 (IMG_0002)…");
     save_shot(*window.window, "export_of_thousands_counted.png");
 
-    window.window->close();
-    ASSERT_TRUE(test_support::spin_until([&] { return dialogs.quit_prompt_visible(); }));
+    ASSERT_NO_FATAL_FAILURE(close_and_wait_for_the_question(window));
     EXPECT_EQ(text_of(*window.window, "quit_prompt_host", "heading"), "Stop the export of 1,100 photos and quit?");
     EXPECT_EQ(text_of(*window.window, "quit_prompt_host", "message"),
               "1 of 1,100 exported. The photo being exported now is finished first; 1,098 more aren't exported.");
