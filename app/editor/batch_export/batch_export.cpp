@@ -183,8 +183,7 @@ void export_all(const irisel::GpuContext& context, const BatchJob& job, BatchOut
         const std::string stem = source.has_stem() ? lossy(source.stem()) : std::string();
         const std::string& file = names[i - 1];
         hand_progress(fmt::format("Exporting {} of {} ({})…", grouped(i), grouped(n), stem),
-                      fmt::format("{} of {} · {}", grouped(i), grouped(n), stem), file,
-                      i - 1, n);
+                      fmt::format("{} of {} · {}", grouped(i), grouped(n), stem), file, i - 1, n);
 
         std::optional<vantrel_core::edit::Edit> stored;
         if (job.store) stored = vantrel_store::load_edit(*job.store, source);
@@ -334,8 +333,8 @@ void tell_stopped_export(ui::MainWindowRoot& window) {
     const auto config = vantrel_core::os::config_dir();
     if (!config) return;
     const auto path = *config / kStoppedExportName;
-    // Only its head is read: an earlier version kept every name, past what a notice can show.
     auto& dialogs = ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>();
+    // Only its head is read: an earlier version kept every name, past what a notice can show.
     auto stream = base::FileStream::open(path, std::numeric_limits<std::uint64_t>::max());
     if (!stream) {
         std::error_code ec;
@@ -502,8 +501,9 @@ void show_outcome_notice(ui::MainWindowRoot& window, const Report& report, const
     } else if (!outcome.incomplete.empty() && !outcome.exported.empty()) {
         const auto names = listed_lines(outcome.incomplete, kLinesShown);
         show_notice(window,
-                    outcome.incomplete.size() == 1 ? QStringLiteral("1 exported photo is incomplete")
-                                                   : q(fmt::format("{} exported photos are incomplete", grouped(outcome.incomplete.size()))),
+                    outcome.incomplete.size() == 1
+                        ? QStringLiteral("1 exported photo is incomplete")
+                        : q(fmt::format("{} exported photos are incomplete", grouped(outcome.incomplete.size()))),
                     q(outcome.damaged == 0
                           ? fmt::format("{} before the whole photo; {} grey:\n{}",
                                         outcome.incomplete.size() == 1 ? "Its file ends" : "Their files end",

@@ -80,7 +80,8 @@ std::vector<std::string> told_apart(std::span<const std::filesystem::path> photo
         std::vector<std::vector<std::string>> folders(group.size());
         std::size_t deepest = 0;
         for (std::size_t k = 0; k < group.size(); ++k) {
-            for (const auto& part : photos[group[k]].parent_path().relative_path()) folders[k].push_back(part_text(part));
+            for (const auto& part : photos[group[k]].parent_path().relative_path())
+                folders[k].push_back(part_text(part));
             std::reverse(folders[k].begin(), folders[k].end());
             deepest = std::max(deepest, folders[k].size());
         }
@@ -193,7 +194,8 @@ std::string kept_heading(std::string_view shown) {
         auto end = shown.find('\n', from);
         if (end == std::string_view::npos) end = shown.size();
         const auto line = shown.substr(from, end - from);
-        if (const auto at = line.find(failed); at != std::string_view::npos && at > 0 && line[0] >= '1' && line[0] <= '9')
+        const auto at = line.find(failed);
+        if (at != std::string_view::npos && at > 0 && line[0] >= '1' && line[0] <= '9')
             return std::string(line.substr(0, at + failed.size()));
         from = end + 1;
     }

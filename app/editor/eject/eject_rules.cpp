@@ -60,8 +60,8 @@ bool holds(std::string_view text, std::string_view part) {
 std::string_view message_of(std::string_view error) {
     constexpr std::string_view command = "gio: ";
     if (error.starts_with(command)) error.remove_prefix(command.size());
-    if (const auto colon = error.find(": "); colon != std::string_view::npos && error.substr(0, colon).find('/') !=
-                                                                                  std::string_view::npos)
+    const auto colon = error.find(": ");
+    if (colon != std::string_view::npos && error.substr(0, colon).find('/') != std::string_view::npos)
         error.remove_prefix(colon + 2);
     return error;
 }

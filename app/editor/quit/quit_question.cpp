@@ -167,8 +167,8 @@ Question export_question(std::size_t total, std::size_t done, const std::vector<
     message += ". The photo being exported now is finished first";
     if (after == 1) message += "; 1 more isn't exported";
     if (after > 1) message += fmt::format("; {} more aren't exported", grouped(after));
-    return {q(fmt::format("Stop the export of {} and quit?", count_of(total, "photo", "photos"))), q(message + "."), QStringLiteral("Keep exporting"),
-            QStringLiteral("Stop and quit")};
+    const auto title = fmt::format("Stop the export of {} and quit?", count_of(total, "photo", "photos"));
+    return {q(title), q(message + "."), QStringLiteral("Keep exporting"), QStringLiteral("Stop and quit")};
 }
 
 Question edits_question(const vantrel_store::FlushAck& ack) {
