@@ -13,4 +13,11 @@ std::string grouped(std::uint64_t n) {
     return out;
 }
 
+std::string counted(std::uint64_t n, std::string_view one, std::string_view many) {
+    std::string out = grouped(n);
+    out += ' ';
+    out += n == 1 ? one : many;
+    return out;
+}
+
 }  // namespace base

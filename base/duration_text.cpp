@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace base {
@@ -25,6 +27,13 @@ std::string duration_text(std::chrono::nanoseconds time) {
         return text + unit.name;
     }
     return "0ns";
+}
+
+std::string took_text(std::chrono::nanoseconds time, int decimals) {
+    const double seconds = std::max(0.0, std::chrono::duration<double>(time).count());
+    const double scale = std::pow(10.0, decimals);
+    if (std::round(seconds * scale) == 0) return "in under a second";
+    return fmt::format("in {:.{}f} s", seconds, decimals);
 }
 
 }  // namespace base

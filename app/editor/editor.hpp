@@ -166,9 +166,11 @@ struct NavigatorKeyFields {
 struct QuitAsking {
     enum class Step : std::uint8_t { none, asking_export, checking, asking_edits, closing };
     Step step = Step::none;
-    // The export question was answered with "Stop and quit".
+    // The close goes on over a running batch: the export question was answered with "Stop and
+    // quit", or had nothing left to ask.
     bool export_stopped = false;
-    // What that stop left out, for the next start, once its batch ended before the window went.
+    // What the batch left out or couldn't export, for the next start, once it ended before the
+    // window went.
     std::optional<std::string> export_left_text;
     // Closes the window if the store doesn't answer in time.
     std::unique_ptr<TimerHandle> deadline;

@@ -131,4 +131,11 @@ TEST(OpenTexts, AJournalKeptAsideIsSaid) {
     }
 }
 
+// Counts of thousands are grouped, as every count the window shows.
+TEST(OpenTexts, CountsOfThousandsAreGrouped) {
+    EXPECT_EQ(plural(1, "edit", "edits"), "1 edit");
+    EXPECT_EQ(plural(12'500, "edit", "edits"), "12,500 edits");
+    EXPECT_EQ(names_text({"a.jpg", "b.jpg", "c.jpg"}, 1'203), "a.jpg, b.jpg, c.jpg and 1,200 more");
+}
+
 }  // namespace open_texts_test

@@ -11,6 +11,7 @@
 #include "app/platform/desktop/desktop_platform.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
+#include "base/duration_text.hpp"
 #include "base/file_stream.hpp"
 #include "base/files.hpp"
 #include "base/log.hpp"
@@ -45,6 +46,9 @@ using Clock = std::chrono::steady_clock;
 namespace look = vantrel_core::look;
 
 std::string lossy(const std::filesystem::path& path) { return base::lossy_utf8(path.native()); }
+
+// "1 photo", "1,100 photos".
+std::string photos_text(std::size_t count) { return base::counted(count, "photo", "photos"); }
 
 look::presets::PresetList preset_list() {
     auto list = look::presets::builtin_presets();
@@ -103,6 +107,14 @@ void hand_photo_done(std::size_t count) {
     }));
 }
 
+// Photo `position` is written or failed: counted as handled before the window hears of it, so
+// that what the window asks on hearing it counts the photo.
+void photo_done(const BatchJob& job, std::size_t position, std::size_t exported) {
+    job.control->set_handled(position);
+    hand_photo_done(exported);
+    if (job.services.after_photo) job.services.after_photo(position);
+}
+
 // A photo the stop leaves out, with the file it was written to if it got that far.
 void leave_out(const std::filesystem::path& source, const std::filesystem::path* written) {
     if (written) {
@@ -113,14 +125,20 @@ void leave_out(const std::filesystem::path& source, const std::filesystem::path*
     base::log::info(kTarget, "Left out {} (export stopped)", lossy(source));
 }
 
+// The names of the photos after the first `handled`, as the notices list them.
+std::vector<std::string> not_reached(std::span<const std::filesystem::path> photos, std::size_t handled) {
+    auto names = told_apart(photos);
+    names.erase(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(std::min(handled, names.size())));
+    return names;
+}
+
 // A written file's photo, and whether its file ended early.
 struct WrittenPhoto {
     std::filesystem::path source;
+    std::string name;  // as the notices list it
     bool incomplete = false;
     bool damaged = false;
 };
-
-std::string file_name(const std::filesystem::path& path) { return path.has_filename() ? lossy(path.filename()) : std::string(); }
 
 // A stop keeps or deletes what the question said was written: photos finished after it are left
 // out. A stop with deletion then removes the rest; the list keeps what couldn't be removed.
@@ -134,7 +152,7 @@ void stop_outcome(BatchOutcome& outcome, std::vector<WrittenPhoto>& written, Bat
     outcome.incomplete.clear();
     outcome.damaged = 0;
     for (const auto& photo : written) {
-        if (photo.incomplete) outcome.incomplete.push_back(file_name(photo.source));
+        if (photo.incomplete) outcome.incomplete.push_back(photo.name);
         if (photo.damaged) ++outcome.damaged;
     }
     if (state != BatchState::StopDelete) return;
@@ -154,6 +172,7 @@ void export_all(const irisel::GpuContext& context, const BatchJob& job, BatchOut
         vantrel_io::export_::format_extension(static_cast<std::uint8_t>(job.options.format));
     std::set<std::filesystem::path> names_in_use;
     std::vector<WrittenPhoto> written;
+    const auto names = told_apart(job.photos);
     const auto stopped = [&](BatchState state) { stop_outcome(outcome, written, state, job.control->said()); };
     const std::size_t n = job.photos.size();
     for (std::size_t i = 1; i <= n; ++i) {
@@ -162,9 +181,9 @@ void export_all(const irisel::GpuContext& context, const BatchJob& job, BatchOut
         if (state != BatchState::Running) return stopped(state);
         const auto& source = job.photos[i - 1];
         const std::string stem = source.has_stem() ? lossy(source.stem()) : std::string();
-        const std::string file = file_name(source);
-        hand_progress(fmt::format("Exporting {} of {} ({})…", i, n, stem), fmt::format("{} of {} · {}", i, n, stem), file,
-                      i - 1, n);
+        const std::string& file = names[i - 1];
+        hand_progress(fmt::format("Exporting {} of {} ({})…", grouped(i), grouped(n), stem),
+                      fmt::format("{} of {} · {}", grouped(i), grouped(n), stem), file, i - 1, n);
 
         std::optional<vantrel_core::edit::Edit> stored;
         if (job.store) stored = vantrel_store::load_edit(*job.store, source);
@@ -174,7 +193,7 @@ void export_all(const irisel::GpuContext& context, const BatchJob& job, BatchOut
             base::log::error(kTarget, "Export of {} failed: {}", lossy(source), error.full());
             outcome.failures.push_back(fmt::format("{}: {}", file, error.full()));
             job.control->add_failure(file, outcome.failures.back());
-            hand_photo_done(outcome.exported.size());
+            photo_done(job, i, outcome.exported.size());
             continue;
         }
         const auto edit = stored ? std::move(*stored) : vantrel_core::edit::Edit::defaults();
@@ -195,7 +214,7 @@ void export_all(const irisel::GpuContext& context, const BatchJob& job, BatchOut
             names_in_use.insert(output);
             outcome.exported.push_back(output);
             const bool damaged = *done == Written::damaged;
-            written.push_back({source, *done == Written::incomplete || damaged, damaged});
+            written.push_back({source, file, *done == Written::incomplete || damaged, damaged});
             if (*done == Written::incomplete) {
                 base::log::warn(kTarget, "{} ends before the whole photo: its missing part is exported grey", lossy(source));
                 outcome.incomplete.push_back(file);
@@ -209,7 +228,7 @@ void export_all(const irisel::GpuContext& context, const BatchJob& job, BatchOut
             outcome.failures.push_back(fmt::format("{}: {}", file, done.error().full()));
             job.control->add_failure(file, outcome.failures.back());
         }
-        hand_photo_done(outcome.exported.size());
+        photo_done(job, i, outcome.exported.size());
     }
     job.control->set_handled(n);
     // A stop with deletion asked while the last photo was written still deletes, and a stop over
@@ -264,8 +283,7 @@ namespace {
 std::optional<std::string> left_by_quit(const std::filesystem::path& destination,
                                         std::span<const std::filesystem::path> photos, std::size_t handled,
                                         const std::vector<std::string>& failures) {
-    std::vector<std::string> left;
-    for (std::size_t i = std::min(handled, photos.size()); i < photos.size(); ++i) left.push_back(file_name(photos[i]));
+    const auto left = not_reached(photos, handled);
     if (left.empty() && failures.empty()) return std::nullopt;
     if (!left.empty())
         base::log::warn(kTarget, "Export stopped by quitting: {} of {} photos weren't exported to {}: {}", left.size(),
@@ -315,12 +333,18 @@ void tell_stopped_export(ui::MainWindowRoot& window) {
     const auto config = vantrel_core::os::config_dir();
     if (!config) return;
     const auto path = *config / kStoppedExportName;
+    auto& dialogs = ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>();
     // Only its head is read: an earlier version kept every name, past what a notice can show.
     auto stream = base::FileStream::open(path, std::numeric_limits<std::uint64_t>::max());
     if (!stream) {
         std::error_code ec;
-        if (std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
-            base::log::warn(kTarget, "The stopped export kept in {} can't be read: {}", lossy(path), stream.error().full());
+        if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return;
+        // A FIFO, folder or device in its place isn't ours to remove: said, and left as it is.
+        base::log::warn(kTarget, "The stopped export kept in {} can't be read: {}", lossy(path), stream.error().full());
+        show_notice_in_turn(dialogs, QStringLiteral("Kept export report can't be read"),
+                            q(fmt::format("What VANTReL kept in {} about an export at an earlier quit can't be read "
+                                          "({}), so the photos it left out can't be shown. It is left as it is.",
+                                          lossy(path), stream.error().full())));
         return;
     }
     std::string head(std::min<std::uint64_t>(stream->size(), kKeptTextCap), '\0');
@@ -338,8 +362,7 @@ void tell_stopped_export(ui::MainWindowRoot& window) {
     std::error_code ec;
     std::filesystem::remove(path, ec);
     base::log::info(kTarget, "The last quit stopped an export: {}", text);
-    show_notice_in_turn(ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>(),
-                        QStringLiteral("Export stopped by quitting"), q(text));
+    show_notice_in_turn(dialogs, q(kept_heading(text)), q(text));
 }
 
 void start(const std::shared_ptr<EditorCell>& cell, std::vector<std::filesystem::path> photos,
@@ -368,9 +391,9 @@ void start(const std::shared_ptr<EditorCell>& cell, std::vector<std::filesystem:
     editor->batch_photos.push_back(destination);
     editor->last_export_folder = destination;
 
-    window.set_status_text(q(fmt::format("Exporting {} photos…", photos.size())));
+    window.set_status_text(q(fmt::format("Exporting {}…", photos_text(photos.size()))));
     auto& dialogs = ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>();
-    dialogs.set_export_progress_text(q(fmt::format("0 of {}", photos.size())));
+    dialogs.set_export_progress_text(q(fmt::format("0 of {}", grouped(photos.size()))));
     dialogs.set_export_progress(0.0f);
     dialogs.set_exported_count(0);
     dialogs.set_export_in_hand({});
@@ -429,9 +452,6 @@ namespace {
 // Lines of a notice's list before the rest is counted.
 constexpr std::size_t kLinesShown = 20;
 
-// "1 photo", "2 photos".
-std::string photos_text(std::size_t count) { return count == 1 ? std::string("1 photo") : fmt::format("{} photos", count); }
-
 }  // namespace
 
 Report report_for(const BatchOutcome& outcome, const std::string& folder) {
@@ -445,20 +465,19 @@ Report report_for(const BatchOutcome& outcome, const std::string& folder) {
     case BatchOutcome::Kind::Completed:
         if (f > 0) {
             // Each failure is in the log already: the notice lists the first ones.
-            return {q(fmt::format("Exported {} of {}", e, photos_text(n))), false,
+            return {q(fmt::format("Exported {} of {}", grouped(e), photos_text(n))), false,
                     q(fmt::format("{} couldn't be exported", photos_text(f))), q(listed_lines(outcome.failures, kLinesShown))};
         }
-        return {q(fmt::format("Exported {} to {} in {:.1f} s", photos_text(e), folder,
-                              std::chrono::duration<double>(outcome.elapsed).count())),
+        return {q(fmt::format("Exported {} to {} {}", photos_text(e), folder, base::took_text(outcome.elapsed, 1))),
                 true, {}, {}};
     case BatchOutcome::Kind::Stopped: break;
     }
     const auto d = outcome.deleted;
     std::string text;
     if (d == 1 && e == 0) text = "Export stopped: the 1 photo exported was deleted";
-    else if (d > 0 && e == 0) text = fmt::format("Export stopped: the {} photos exported were deleted", d);
-    else if (d > 0) text = fmt::format("Export stopped: {} deleted, {} couldn't be", photos_text(d), e);
-    else if (e > 0) text = fmt::format("Export stopped: {} of {} exported to {}", e, photos_text(n), folder);
+    else if (d > 0 && e == 0) text = fmt::format("Export stopped: the {} photos exported were deleted", grouped(d));
+    else if (d > 0) text = fmt::format("Export stopped: {} deleted, {} couldn't be", photos_text(d), grouped(e));
+    else if (e > 0) text = fmt::format("Export stopped: {} of {} exported to {}", grouped(e), photos_text(n), folder);
     else text = "Export stopped";
     return {q(text), true, {}, {}};
 }
@@ -467,11 +486,40 @@ std::optional<std::pair<std::string, std::string>> eject_stop_notice(const Batch
                                                                      const std::string& folder) {
     if (outcome.kind != BatchOutcome::Kind::Stopped) return std::nullopt;
     const std::size_t n = outcome.photos.size();
-    std::vector<std::string> left;
-    for (std::size_t i = std::min(outcome.handled, n); i < n; ++i) left.push_back(file_name(outcome.photos[i]));
+    const auto left = not_reached(outcome.photos, outcome.handled);
     if (left.empty()) return std::nullopt;
     return std::pair{fmt::format("Export stopped to eject {}", label), eject_text(label, folder, left, n)};
 }
+
+namespace {
+
+// The report's notice; with none, the notice of photos exported from files that end early or are
+// damaged.
+void show_outcome_notice(ui::MainWindowRoot& window, const Report& report, const BatchOutcome& outcome) {
+    if (!report.notice_title.isEmpty()) {
+        show_notice(window, report.notice_title, report.notice_text);
+    } else if (!outcome.incomplete.empty() && !outcome.exported.empty()) {
+        const auto names = listed_lines(outcome.incomplete, kLinesShown);
+        show_notice(window,
+                    outcome.incomplete.size() == 1
+                        ? QStringLiteral("1 exported photo is incomplete")
+                        : q(fmt::format("{} exported photos are incomplete", grouped(outcome.incomplete.size()))),
+                    q(outcome.damaged == 0
+                          ? fmt::format("{} before the whole photo; {} grey:\n{}",
+                                        outcome.incomplete.size() == 1 ? "Its file ends" : "Their files end",
+                                        outcome.incomplete.size() == 1 ? "the missing part is" : "the missing parts are", names)
+                      : outcome.damaged == outcome.incomplete.size()
+                          ? fmt::format("{} damaged; {} grey or wrong:\n{}",
+                                        outcome.incomplete.size() == 1 ? "Its file is" : "Their files are",
+                                        outcome.incomplete.size() == 1 ? "the part that doesn't decode is"
+                                                                       : "the parts that don't decode are",
+                                        names)
+                          : fmt::format("Their files end before the whole photo or are damaged; the missing parts are grey:\n{}",
+                                        names)));
+    }
+}
+
+}  // namespace
 
 void finish(Editor& editor, ui::MainWindowRoot& window, BatchOutcome outcome) {
     // An eject waiting for this batch on a card it used is what stopped it: what the stop left
@@ -483,9 +531,11 @@ void finish(Editor& editor, ui::MainWindowRoot& window, BatchOutcome outcome) {
         users.batch_paths = editor.batch_photos;
         if (eject::export_uses(users, *editor.eject_after_stop)) ejecting = eject::volume_label(*editor.eject_after_stop);
     }
-    // A batch the quit question stopped ended while the close still waits: what it left out is
-    // kept for the quit to write.
-    if (editor.quit.export_stopped && outcome.kind != BatchOutcome::Kind::FailedToStart)
+    // A close goes on over this batch's end: the quit question stopped it, or the batch ended
+    // while the question stood. What it left out or couldn't export is kept for the quit to
+    // write, and said at the next start rather than in a window that goes.
+    const bool closing = editor.quit.export_stopped || editor.quit.step == QuitAsking::Step::asking_export;
+    if (closing)
         editor.quit.export_left_text = left_by_quit(outcome.destination, outcome.photos, outcome.handled, outcome.failures);
     editor.batch_export.reset();
     editor.batch_photos.clear();
@@ -502,35 +552,15 @@ void finish(Editor& editor, ui::MainWindowRoot& window, BatchOutcome outcome) {
     if (ejecting)
         if (const auto notice = eject_stop_notice(outcome, *ejecting, folder)) {
             // The notice names the first few: the log keeps every one.
-            std::vector<std::string> left;
-            for (std::size_t i = std::min(outcome.handled, outcome.photos.size()); i < outcome.photos.size(); ++i)
-                left.push_back(file_name(outcome.photos[i]));
+            const auto left = not_reached(outcome.photos, outcome.handled);
             base::log::warn(kTarget, "Export stopped to eject {}: {} of {} photos weren't exported to {}: {}", *ejecting,
                             left.size(), outcome.photos.size(), folder, fmt::join(left, ", "));
             show_notice_in_turn(ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>(), q(notice->first),
                                 q(notice->second));
         }
     if (!outcome.exported.empty()) edits::tell_export_without_edits(editor, window);
-    if (!report.notice_title.isEmpty()) {
-        show_notice(window, report.notice_title, report.notice_text);
-    } else if (!outcome.incomplete.empty() && !outcome.exported.empty()) {
-        const auto names = listed_lines(outcome.incomplete, kLinesShown);
-        show_notice(window,
-                    outcome.incomplete.size() == 1 ? QStringLiteral("1 exported photo is incomplete")
-                                                   : q(fmt::format("{} exported photos are incomplete", outcome.incomplete.size())),
-                    q(outcome.damaged == 0
-                          ? fmt::format("{} before the whole photo; {} grey:\n{}",
-                                        outcome.incomplete.size() == 1 ? "Its file ends" : "Their files end",
-                                        outcome.incomplete.size() == 1 ? "the missing part is" : "the missing parts are", names)
-                      : outcome.damaged == outcome.incomplete.size()
-                          ? fmt::format("{} damaged; {} grey or wrong:\n{}",
-                                        outcome.incomplete.size() == 1 ? "Its file is" : "Their files are",
-                                        outcome.incomplete.size() == 1 ? "the part that doesn't decode is"
-                                                                       : "the parts that don't decode are",
-                                        names)
-                          : fmt::format("Their files end before the whole photo or are damaged; the missing parts are grey:\n{}",
-                                        names)));
-    }
+    // What the next start says isn't said in the window that goes.
+    if (!closing || !editor.quit.export_left_text) show_outcome_notice(window, report, outcome);
     start_waiting_eject(editor, window);
 }
 

@@ -28,6 +28,8 @@ struct WorkerServices {
     std::function<std::expected<irisel::GpuHandles, irisel::GpuInitError>()> request_gpu = irisel::request_gpu;
     // Called on the worker just before photo `position` (from 1) is opened.
     std::function<void(std::size_t position)> before_photo;
+    // Called on the worker once photo `position` is handled and the window told.
+    std::function<void(std::size_t position)> after_photo;
 };
 
 struct BatchJob {

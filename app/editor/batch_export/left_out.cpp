@@ -5,16 +5,33 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <map>
 #include <optional>
+#include <set>
+#include <utility>
 
 namespace vantrel::editor::batch_export {
 namespace {
 
-std::string counted_photos(std::size_t n) { return n == 1 ? std::string("1 photo") : fmt::format("{} photos", grouped(n)); }
+std::string counted_photos(std::size_t n) { return base::counted(n, "photo", "photos"); }
+
+// The two forms the list of what wasn't exported follows.
+constexpr std::string_view kMarkers[] = {" weren't exported (", " wasn't exported ("};
 
 std::string left_out_sentence(const std::vector<std::string>& left, std::size_t n, const std::string& names) {
-    return fmt::format("{} of {} weren't exported ({}).", grouped(left.size()), counted_photos(n), names);
+    return fmt::format("{} of {}{}{}).", grouped(left.size()), counted_photos(n), kMarkers[left.size() == 1 ? 1 : 0],
+                       names);
 }
+
+// Where the list starts, and the marker before it; npos when the text has none.
+std::pair<std::size_t, std::string_view> list_marker(std::string_view text) {
+    std::pair<std::size_t, std::string_view> found{std::string_view::npos, {}};
+    for (const auto marker : kMarkers)
+        if (const auto at = text.find(marker); at < found.first) found = {at, marker};
+    return found;
+}
+
+std::string part_text(const std::filesystem::path& part) { return base::lossy_utf8(part.native()); }
 
 // Text a notice can show: UTF-8 without control characters but line breaks and tabs.
 bool is_shown_text(std::string_view text) {
@@ -49,6 +66,40 @@ std::vector<std::string> names_in_list(std::string_view list) {
 }
 
 }  // namespace
+
+std::vector<std::string> told_apart(std::span<const std::filesystem::path> photos) {
+    std::vector<std::string> names(photos.size());
+    std::map<std::string, std::vector<std::size_t>> same;
+    for (std::size_t i = 0; i < photos.size(); ++i) {
+        names[i] = photos[i].has_filename() ? part_text(photos[i].filename()) : std::string();
+        same[names[i]].push_back(i);
+    }
+    for (const auto& [name, group] : same) {
+        if (group.size() < 2) continue;
+        // Each path's folders, nearest first.
+        std::vector<std::vector<std::string>> folders(group.size());
+        std::size_t deepest = 0;
+        for (std::size_t k = 0; k < group.size(); ++k) {
+            for (const auto& part : photos[group[k]].parent_path().relative_path())
+                folders[k].push_back(part_text(part));
+            std::reverse(folders[k].begin(), folders[k].end());
+            deepest = std::max(deepest, folders[k].size());
+        }
+        // One more folder at a time, until no two of the group read the same.
+        for (std::size_t depth = 1; depth <= deepest; ++depth) {
+            std::set<std::string> seen;
+            bool apart = true;
+            for (std::size_t k = 0; k < group.size(); ++k) {
+                std::string shown = name;
+                for (std::size_t d = 0; d < std::min(depth, folders[k].size()); ++d) shown = folders[k][d] + "/" + shown;
+                names[group[k]] = shown;
+                apart = seen.insert(std::move(shown)).second && apart;
+            }
+            if (apart) break;
+        }
+    }
+    return names;
+}
 
 std::string listed(const std::vector<std::string>& names, std::size_t shown) {
     const bool cut = names.size() > shown + 1;
@@ -98,8 +149,7 @@ std::string eject_text(std::string_view label, std::string_view folder, const st
 
 std::string shown_kept_text(std::string_view head, bool whole) {
     if (!whole && head.size() > kKeptTextCap) head = head.substr(0, kKeptTextCap);
-    constexpr std::string_view marker = " weren't exported (";
-    const auto at = head.find(marker);
+    const auto [at, marker] = list_marker(head);
     if (at == std::string_view::npos) {
         // Not a list of ours: shown only when it is all there and is text.
         if (!whole || !is_shown_text(head)) return std::string(kDamagedKeptText);
@@ -133,6 +183,23 @@ std::string shown_kept_text(std::string_view head, bool whole) {
         text = fmt::format("{}{}{}).", before, marker, kept);
     }
     return is_shown_text(text) ? text : std::string(kDamagedKeptText);
+}
+
+std::string kept_heading(std::string_view shown) {
+    constexpr std::string_view stopped = "Export stopped by quitting";
+    if (list_marker(shown).first != std::string_view::npos) return std::string(stopped);
+    // Every photo was reached: the line that counts the failed ones says what happened.
+    constexpr std::string_view failed = " couldn't be exported";
+    for (std::size_t from = 0; from < shown.size();) {
+        auto end = shown.find('\n', from);
+        if (end == std::string_view::npos) end = shown.size();
+        const auto line = shown.substr(from, end - from);
+        const auto at = line.find(failed);
+        if (at != std::string_view::npos && at > 0 && line[0] >= '1' && line[0] <= '9')
+            return std::string(line.substr(0, at + failed.size()));
+        from = end + 1;
+    }
+    return std::string(stopped);
 }
 
 }  // namespace vantrel::editor::batch_export

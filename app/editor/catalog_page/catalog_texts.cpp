@@ -1,13 +1,13 @@
 #include "app/editor/catalog_page/catalog_texts.hpp"
 
+#include "base/count_text.hpp"
 #include <fmt/format.h>
 
 namespace vantrel::editor::catalog_page {
 
 std::string count_text(std::uint64_t photos) {
     if (photos == 0) return "No edited photos yet";
-    if (photos == 1) return "1 edited photo";
-    return fmt::format("{} edited photos", photos);
+    return base::counted(photos, "edited photo", "edited photos");
 }
 
 std::string size_text(std::uint64_t bytes) {
@@ -70,15 +70,15 @@ std::string backup_file_name(std::string_view date) {
     return fmt::format("VANTReL edits {}.{}", date, vantrel_store::catalog::backup_extension);
 }
 
-std::string imported_text(std::uint64_t edits) { return fmt::format("Imported {} edit{}", edits, edits == 1 ? "" : "s"); }
+std::string imported_text(std::uint64_t edits) { return "Imported " + base::counted(edits, "edit", "edits"); }
 
 std::pair<std::string, std::string> refused_texts(const std::vector<vantrel_store::catalog::ImportOutcome::Refused>& refused,
                                                   std::size_t shown) {
-    std::string title = fmt::format("{} edit{} couldn't be imported", refused.size(), refused.size() == 1 ? "" : "s");
+    std::string title = base::counted(refused.size(), "edit", "edits") + " couldn't be imported";
     std::string detail;
     for (std::size_t i = 0; i < refused.size() && i < shown; ++i)
         detail += fmt::format("{}{}: {}", i ? "\n" : "", refused[i].file_name, refused[i].reason);
-    if (refused.size() > shown) detail += fmt::format("\nand {} more", refused.size() - shown);
+    if (refused.size() > shown) detail += fmt::format("\nand {} more", base::grouped(refused.size() - shown));
     return {std::move(title), std::move(detail)};
 }
 

@@ -11,6 +11,7 @@
 #include "app/platform/desktop/folders.hpp"
 #include "app/ui/globals/copy_paste_state.hpp"
 #include "app/ui/window/main_window_root.hpp"
+#include "base/count_text.hpp"
 #include "base/log.hpp"
 #include "records/edit/copy_groups.hpp"
 #include "records/edit/history/edit_history.hpp"
@@ -61,7 +62,7 @@ vantrel_store::catalog::PasteTools paste_tools(std::vector<settings::CopyGroup> 
 
 std::string pasted_message(const std::string& source_name, const std::vector<std::filesystem::path>& pasted) {
     if (pasted.size() == 1) return "Pasted the settings of " + source_name + " onto " + file_name(pasted.front());
-    return "Pasted the settings of " + source_name + " onto " + std::to_string(pasted.size()) + " photos";
+    return "Pasted the settings of " + source_name + " onto " + base::counted(pasted.size(), "photo", "photos");
 }
 
 bool paste(Editor& editor, ui::MainWindowRoot& window) {

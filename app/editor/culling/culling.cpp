@@ -8,6 +8,7 @@
 #include "app/platform/desktop/folders.hpp"
 #include "app/ui/globals/library_state.hpp"
 #include "app/ui/window/main_window_root.hpp"
+#include "base/count_text.hpp"
 #include "records/edit/history/edit_history.hpp"
 #include "records/edit/rating_text.hpp"
 #include "store/thread/edit_store.hpp"
@@ -63,7 +64,7 @@ std::string flag_label(std::uint8_t flag) {
 std::string marks_status(const std::vector<std::string>& targets, const std::string& label) {
     if (targets.size() == 1)
         return platform::desktop::path_display(std::filesystem::path(targets.front()).filename()) + " · " + label;
-    return std::to_string(targets.size()) + " photos · " + label;
+    return base::counted(targets.size(), "photo", "photos") + " · " + label;
 }
 
 void apply_marks(Editor& editor, ui::MainWindowRoot& window, std::optional<std::uint8_t> rating, std::uint8_t flag) {

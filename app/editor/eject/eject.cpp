@@ -205,7 +205,7 @@ void on_ejected(Editor& editor, ui::MainWindowRoot& window, const EjectResult& r
         end_work_status(window, ejecting_text(result.label));
         // In turn: the report of an export the eject stopped may be up, and stays to be read.
         show_notice_in_turn(ui::globals::UiGlobals::of(window).get<DialogsState>(), qs(fmt::format("Couldn't eject {}", result.label)),
-                            qs(*result.error + "."));
+                            qs(failure_text(result.label, *result.error)));
         return;
     }
     base::log::info(kTarget, "Ejected {}", shown(result.volume));

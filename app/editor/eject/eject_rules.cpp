@@ -48,4 +48,42 @@ std::string prompt_message(const std::string& label, const std::vector<std::stri
     return fmt::format("{} is in use:\n· {}\n\nEjecting it ends that first.", label, fmt::join(reasons, "\n· "));
 }
 
+namespace {
+
+bool holds(std::string_view text, std::string_view part) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return std::search(text.begin(), text.end(), part.begin(), part.end(),
+                       [&](char a, char b) { return lower(a) == lower(b); }) != text.end();
+}
+
+// The command's message without its name and the path it echoes ("gio: /media/CARD: …").
+std::string_view message_of(std::string_view error) {
+    constexpr std::string_view command = "gio: ";
+    if (error.starts_with(command)) error.remove_prefix(command.size());
+    const auto colon = error.find(": ");
+    if (colon != std::string_view::npos && error.substr(0, colon).find('/') != std::string_view::npos)
+        error.remove_prefix(colon + 2);
+    return error;
+}
+
+}  // namespace
+
+std::string failure_text(const std::string& label, std::string_view error) {
+    constexpr std::string_view refused = "the system refused";
+    if (holds(error, "containing mount") && holds(error, "not found"))
+        return fmt::format("{} isn't mounted any more: it may have been taken out already.", label);
+    if (holds(error, "busy"))
+        return fmt::format("Another program is still using {}: close it, then eject {} again.", label, label);
+    if (holds(error, "not authorized") || holds(error, "not permitted") || holds(error, "permission denied"))
+        return fmt::format("The system doesn't let VANTReL eject {}.", label);
+    if (error.starts_with(refused))
+        return fmt::format("The system refused to eject {}{}.", label, error.substr(refused.size()));
+    // The command itself couldn't be started: its own error has no "gio: " before it.
+    if (!error.starts_with("gio:"))
+        return fmt::format("VANTReL couldn't run the desktop's eject command (gio): {}.", error);
+    auto message = message_of(error);
+    if (message.ends_with('.')) message.remove_suffix(1);
+    return fmt::format("The system couldn't eject {}: {}.", label, message);
+}
+
 }  // namespace vantrel::editor::eject

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantrel::editor::eject {
@@ -27,5 +28,10 @@ bool export_uses(const VolumeUsers& users, const std::filesystem::path& volume);
 
 std::string prompt_title(const std::string& label);
 std::string prompt_message(const std::string& label, const std::vector<std::string>& reasons);
+
+// The notice's text for an eject of `label` that failed with `error`, the text of the desktop's
+// eject command ("gio: /media/CARD: …") or why it couldn't be run: failures the program knows
+// in its own words, any other with the command's words after them, never bare.
+std::string failure_text(const std::string& label, std::string_view error);
 
 }  // namespace vantrel::editor::eject

@@ -2,6 +2,7 @@
 
 #include "app/library/model/library.hpp"
 #include "app/library/model/places.hpp"
+#include "base/duration_text.hpp"
 #include "base/log.hpp"
 #include "base/unicode.hpp"
 #include "io/import/import.hpp"
@@ -82,8 +83,8 @@ std::string finish_message(const Imported& imported, const std::filesystem::path
     std::string message =
         imported.stopped
             ? fmt::format("Import stopped: {} copied", photos_text(imported.copied))
-            : fmt::format("Imported {} to {} in {} s", photos_text(imported.copied), base::lossy_utf8(destination.native()),
-                          std::llround(std::chrono::duration<double>(elapsed).count()));
+            : fmt::format("Imported {} to {} {}", photos_text(imported.copied), base::lossy_utf8(destination.native()),
+                          base::took_text(elapsed, 0));
     if (imported.already_there > 0) message += fmt::format(" ({} already there)", library::format_count(imported.already_there));
     return message;
 }

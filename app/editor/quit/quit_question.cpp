@@ -9,6 +9,7 @@
 #include "app/ui/globals/dialogs_state.hpp"
 #include "app/ui/globals/editor_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
+#include "base/count_text.hpp"
 #include "base/log.hpp"
 #include "store/catalog/change_count.hpp"
 #include "store/thread/edit_store.hpp"
@@ -31,9 +32,7 @@ constexpr Millis kLook{200};
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
 
-std::string count_of(std::uint64_t n, std::string_view one, std::string_view many) {
-    return fmt::format("{} {}", batch_export::grouped(n), n == 1 ? one : many);
-}
+std::string count_of(std::uint64_t n, std::string_view one, std::string_view many) { return base::counted(n, one, many); }
 
 ui::globals::DialogsState& dialogs_of(ui::MainWindowRoot& window) {
     return ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>();
@@ -101,8 +100,10 @@ void look_at_store(Editor& editor, ui::MainWindowRoot& window) {
 }
 
 bool export_to_ask_about(const Editor& editor) {
-    // A batch the user has already stopped has nothing left to ask about.
+    // A batch the user has already stopped, or one whose every photo is handled (it only ends
+    // now), has nothing left to ask about.
     return editor.batch_export && !editor.quit.export_stopped && editor.batch_photos.size() > 1 &&
+           editor.batch_export->handled() < editor.batch_photos.size() - 1 &&
            !editor.batch_export->leaves_out_photo_in_hand();
 }
 
@@ -112,15 +113,6 @@ void ask_about_export(Editor& editor, ui::MainWindowRoot& window) {
                                  editor.batch_export->failed_names()));
 }
 
-// The export moved on while its question is up: the figures follow it. Once it has ended the
-// question has nothing left to ask and goes; the window stays, with what the export's end says.
-void follow_export(Editor& editor, ui::MainWindowRoot& window) {
-    if (editor.quit.step != QuitAsking::Step::asking_export) return;
-    if (export_to_ask_about(editor)) return ask_about_export(editor, window);
-    editor.quit.step = QuitAsking::Step::none;
-    dialogs_of(window).set_quit_prompt_visible(false);
-}
-
 // Asks what is to ask; true when nothing is and the window may close.
 bool ask(Editor& editor, ui::MainWindowRoot& window) {
     auto& state = editor.quit;
@@ -128,6 +120,9 @@ bool ask(Editor& editor, ui::MainWindowRoot& window) {
         ask_about_export(editor, window);
         return false;
     }
+    // A batch still running goes with the window: its end is kept for the next start to say,
+    // whenever it comes.
+    if (editor.batch_export) state.export_stopped = true;
     // The open photo's latest change is among what the store is asked about.
     save_open_edit(editor);
     if (!editor.store) return true;
@@ -140,6 +135,17 @@ bool ask(Editor& editor, ui::MainWindowRoot& window) {
     state.progressed_at = std::chrono::steady_clock::now();
     state.deadline = ui_timers().start(kLook, true, [] { shared::hand_to_ui(shared::Job(look_at_store)); });
     return false;
+}
+
+// The export moved on while its question is up: the figures follow it. Once every photo is
+// handled the question has nothing left to ask, and the close it was asked for goes on: nothing
+// is cut short by it now, and what the batch did is the next start's to say.
+void follow_export(Editor& editor, ui::MainWindowRoot& window) {
+    if (editor.quit.step != QuitAsking::Step::asking_export) return;
+    if (export_to_ask_about(editor)) return ask_about_export(editor, window);
+    editor.quit.step = QuitAsking::Step::none;
+    dialogs_of(window).set_quit_prompt_visible(false);
+    if (ask(editor, window)) close_now(editor, window);
 }
 
 // What the photos would lose: marks alone are said as marks, not as edits.
@@ -161,9 +167,8 @@ Question export_question(std::size_t total, std::size_t done, const std::vector<
     message += ". The photo being exported now is finished first";
     if (after == 1) message += "; 1 more isn't exported";
     if (after > 1) message += fmt::format("; {} more aren't exported", grouped(after));
-    const std::string photos = total == 1 ? std::string("1 photo") : fmt::format("{} photos", grouped(total));
-    return {q(fmt::format("Stop the export of {} and quit?", photos)), q(message + "."), QStringLiteral("Keep exporting"),
-            QStringLiteral("Stop and quit")};
+    const auto title = fmt::format("Stop the export of {} and quit?", count_of(total, "photo", "photos"));
+    return {q(title), q(message + "."), QStringLiteral("Keep exporting"), QStringLiteral("Stop and quit")};
 }
 
 Question edits_question(const vantrel_store::FlushAck& ack) {
@@ -265,6 +270,8 @@ void install(ui::MainWindowRoot& window, const std::shared_ptr<EditorCell>& cell
     const auto moved = [] { shared::hand_to_running_ui(shared::Job(follow_export)); };
     QObject::connect(&dialogs, &ui::globals::DialogsState::export_progress_changed, &window, moved);
     QObject::connect(&dialogs, &ui::globals::DialogsState::exported_count_changed, &window, moved);
+    // A photo that fails changes no count: the photo in hand going says it is handled.
+    QObject::connect(&dialogs, &ui::globals::DialogsState::export_in_hand_changed, &window, moved);
     QObject::connect(&dialogs, &ui::globals::DialogsState::export_running_changed, &window, moved);
 }
 

@@ -4,6 +4,7 @@
 #include "app/ui/globals/dialogs_state.hpp"
 #include "app/ui/globals/library_state.hpp"
 #include "app/ui/window/main_window_root.hpp"
+#include "base/count_text.hpp"
 
 #include <fmt/format.h>
 
@@ -122,15 +123,7 @@ void Library::write_status_line() {
     if (ui_.window && !ui_.window->editor_showing()) ui_.window->set_status_text(QString::fromStdString(status_text()));
 }
 
-std::string format_count(std::uint64_t count) {
-    std::string digits = std::to_string(count);
-    std::string out;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return out;
-}
+std::string format_count(std::uint64_t count) { return base::grouped(count); }
 
 ImportFill import_fill(const CardInfo& card, std::size_t selected_in_view) {
     ImportFill fill;

@@ -5,6 +5,7 @@
 #include "app/library/read/guarded.hpp"
 #include "app/library/read/read_folder.hpp"
 #include "app/ui/globals/library_state.hpp"
+#include "base/count_text.hpp"
 #include "base/log.hpp"
 #include "base/unicode.hpp"
 
@@ -123,7 +124,8 @@ void Library::tell_left_out(const std::filesystem::path& path, std::size_t left_
     std::vector<std::string> texts;
     if (left_out != left_out_told && left_out > 0)
         texts.push_back(left_out == 1 ? std::string("1 photo left out: its file name isn't valid UTF-8")
-                                      : fmt::format("{} photos left out: their file names aren't valid UTF-8", left_out));
+                                      : fmt::format("{} photos left out: their file names aren't valid UTF-8",
+                                                    base::grouped(left_out)));
     if (folders_left_out != folders_left_out_told && folders_left_out > 0) texts.push_back(folders_left_out_text(folders_left_out));
     left_out_told = left_out;
     folders_left_out_told = folders_left_out;

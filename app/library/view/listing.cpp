@@ -1,5 +1,6 @@
 #include "app/library/view/listing.hpp"
 
+#include "base/count_text.hpp"
 #include "base/unicode.hpp"
 
 #include <fmt/format.h>
@@ -77,7 +78,7 @@ std::vector<std::filesystem::path> collect(DirectoryListing listing, std::size_t
 
 std::string folders_left_out_text(std::size_t count) {
     if (count == 1) return "1 folder left out: its name isn't valid UTF-8";
-    return fmt::format("{} folders left out: their names aren't valid UTF-8", count);
+    return fmt::format("{} folders left out: their names aren't valid UTF-8", base::grouped(count));
 }
 
 bool in_folder(const std::filesystem::path& path, const std::filesystem::path& folder) {

@@ -108,6 +108,35 @@ TEST(EjectPrompt, ReasonsLabelsAndTexts) {
 }
 
 // The dialog's name of the destination: the last component, whatever separators end the path.
+// What the desktop's eject command says when it fails is said in the program's words: the
+// failures it knows by what they mean, any other with the command's message, never bare.
+TEST(EjectPrompt, AFailedEjectIsSaidInTheProgramsWords) {
+    struct Case {
+        const char* name;
+        const char* error;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"not mounted any more", "gio: /media/u/CARD: Containing mount for file /media/u/CARD not found",
+         "CARD isn't mounted any more: it may have been taken out already."},
+        {"busy", "gio: file:///media/u/CARD: Error unmounting block device 8:17: GDBus.Error:org.freedesktop.UDisks2."
+                 "Error.DeviceBusy: Error unmounting /dev/sdb1: target is busy",
+         "Another program is still using CARD: close it, then eject CARD again."},
+        {"busy, in other words", "device is busy", "Another program is still using CARD: close it, then eject CARD again."},
+        {"not allowed", "gio: file:///media/u/CARD: GDBus.Error:org.freedesktop.UDisks2.Error.NotAuthorizedCanObtain: Not "
+                        "authorized to perform operation",
+         "The system doesn't let VANTReL eject CARD."},
+        {"nothing said", "the system refused (exit status 2)", "The system refused to eject CARD (exit status 2)."},
+        {"no command", "No such file or directory",
+         "VANTReL couldn't run the desktop's eject command (gio): No such file or directory."},
+        {"anything else", "gio: file:///media/u/CARD: Error ejecting /dev/sdb: Operation not supported.",
+         "The system couldn't eject CARD: Error ejecting /dev/sdb: Operation not supported."},
+        {"anything else, no path", "gio: The drive is in use by another session",
+         "The system couldn't eject CARD: The drive is in use by another session."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(eject::failure_text("CARD", c.error), c.said) << c.name;
+}
+
 TEST(ImportTexts, TheDestinationsNameIsItsLastComponent) {
     const std::pair<const char*, const char*> cases[] = {
         {"/media/photos/", "photos"}, {"/media/photos", "photos"}, {"/media/photos//", "photos"},
@@ -126,6 +155,12 @@ TEST(ImportTexts, CountsPluralsAndMessages) {
     done.copied = 1;
     EXPECT_EQ(importing::finish_message(done, "/home/u/Pictures", std::chrono::milliseconds(2600)),
               "Imported 1 photo to /home/u/Pictures in 3 s");
+    EXPECT_EQ(importing::finish_message(done, "/home/u/Pictures", std::chrono::milliseconds(300)),
+              "Imported 1 photo to /home/u/Pictures in under a second");
+    done.copied = 1500;
+    EXPECT_EQ(importing::finish_message(done, "/home/u/Pictures", std::chrono::seconds(83)),
+              "Imported 1,500 photos to /home/u/Pictures in 83 s");
+    done.copied = 1;
     done.copied = 2;
     done.already_there = 3;
     done.stopped = true;
@@ -229,7 +264,8 @@ TEST_F(ImportRun, CopiesNewFilesAndCountsThoseAlreadyThere) {
     EXPECT_EQ(seen, (std::vector<std::size_t>{0, 1, 2, 3, 4}));
     EXPECT_TRUE(fs::exists(destination / "E.JPG"));
     EXPECT_FALSE(fs::exists(destination / "M.MOV"));
-    EXPECT_EQ(importing::finish_message(*outcome.result, "/d", {}), "Imported 2 photos to /d in 0 s (3 already there)");
+    EXPECT_EQ(importing::finish_message(*outcome.result, "/d", {}),
+              "Imported 2 photos to /d in under a second (3 already there)");
 }
 
 TEST_F(ImportRun, StopsBeforeTheNextFileAndTakesOnlyTheSelection) {

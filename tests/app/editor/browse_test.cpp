@@ -358,7 +358,7 @@ TEST_F(Browse, AFailedEjectSaysWhyAndKeepsTheFolder) {
     editor::eject::request_eject(cell, card);
     ASSERT_TRUE(wait_for([&] { return !global<DialogsState>().notice_title().isEmpty(); }));
     EXPECT_EQ(global<DialogsState>().notice_title(), "Couldn't eject CARD");
-    EXPECT_EQ(global<DialogsState>().notice_text(), "device is busy.");
+    EXPECT_EQ(global<DialogsState>().notice_text(), "Another program is still using CARD: close it, then eject CARD again.");
     EXPECT_EQ(global<LibraryState>().eject_state(), 0);
     EXPECT_EQ(lib().photos.size(), 2u);
     EXPECT_EQ(status(), "");

@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Ages, BackupAges,
 TEST(CatalogTexts, SummaryLastBackupAndNames) {
     EXPECT_EQ(summary_text(CatalogStatus{0, 0, std::nullopt}), "No edited photos yet · 0 KB");
     EXPECT_EQ(summary_text(CatalogStatus{1, 5000, std::nullopt}), "1 edited photo · 5 KB");
-    EXPECT_EQ(summary_text(CatalogStatus{1234, 3'000'000, std::nullopt}), "1234 edited photos · 2.9 MB");
+    EXPECT_EQ(summary_text(CatalogStatus{1234, 3'000'000, std::nullopt}), "1,234 edited photos · 2.9 MB");
     // What waits to be written is in no backup yet, and said so.
     EXPECT_EQ(summary_text(CatalogStatus{1, 5000, std::nullopt}, {0, 1}),
               "1 edited photo · 5 KB · The rating or flag of 1 photo waits to be saved and is in no backup yet");
@@ -87,6 +87,9 @@ TEST(CatalogTexts, SummaryLastBackupAndNames) {
     EXPECT_EQ(backup_file_name("2026-12-18"), "VANTReL edits 2026-12-18.vrlcatalog");
     EXPECT_EQ(imported_text(1), "Imported 1 edit");
     EXPECT_EQ(imported_text(3), "Imported 3 edits");
+    EXPECT_EQ(imported_text(12'500), "Imported 12,500 edits");
+    EXPECT_EQ(count_text(1), "1 edited photo");
+    EXPECT_EQ(count_text(12'500), "12,500 edited photos");
     using Refused = vantrel_store::catalog::ImportOutcome::Refused;
     EXPECT_EQ(refused_texts({{"../x.jpg", "not a file name"}}),
               (std::pair<std::string, std::string>{"1 edit couldn't be imported", "../x.jpg: not a file name"}));
@@ -95,6 +98,10 @@ TEST(CatalogTexts, SummaryLastBackupAndNames) {
               (std::pair<std::string, std::string>{"5 edits couldn't be imported",
                                                    "a.jpg: the edit is unreadable: missing field\n"
                                                    "a.jpg: the edit is unreadable: missing field\nand 3 more"}));
+    const std::vector<Refused> thousands(1502, Refused{"a.jpg", "not a file name"});
+    EXPECT_EQ(refused_texts(thousands, 1),
+              (std::pair<std::string, std::string>{"1,502 edits couldn't be imported",
+                                                   "a.jpg: not a file name\nand 1,501 more"}));
 }
 
 // A catalog in a folder of its own, with photos beside it.

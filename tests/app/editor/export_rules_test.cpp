@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <limits>
 
 namespace vantrel::editor {
@@ -402,7 +403,7 @@ TEST(QuitText, FailedPhotosAreCountedAndNamedApart) {
          lead + "3 exported, 1 couldn't be.\n1 photo couldn't be exported:\na.dng: not a photo"},
         {"none written", names(4, 4), failed, 4,
          lead + "0 exported, 3 couldn't be, 1 not reached.\n3 photos couldn't be exported:\na.dng: not a photo\n"
-                "b.dng: not a photo\nc.dng: not a photo\nNot reached: 1 of 4 photos weren't exported (IMG_0004.JPG)."},
+                "b.dng: not a photo\nc.dng: not a photo\nNot reached: 1 of 4 photos wasn't exported (IMG_0004.JPG)."},
     };
     for (const Case& c : cases) {
         const auto text = batch_export::quit_text("/out", c.left, c.photos, c.failures);
@@ -416,7 +417,166 @@ TEST(QuitText, FailedPhotosAreCountedAndNamedApart) {
     EXPECT_TRUE(shown.ends_with("IMG_0010.JPG, … and 8,990 more).")) << shown;
 }
 
+// The report of a batch of thousands counts as every other count of the window does, and a batch
+// done in a moment doesn't say it took 0.0 s.
+TEST(BatchReportText, CountsAreGroupedAndAMomentIsNoZero) {
+    struct Case {
+        const char* name;
+        Kind kind;
+        std::size_t photos, exported, deleted, failures;
+        std::chrono::nanoseconds elapsed;
+        const char* status;
+        const char* notice_title;
+    };
+    const Case cases[] = {
+        {"completed", Kind::Completed, 1100, 1100, 0, 0, 28'400ms, "Exported 1,100 photos to /out in 28.4 s", ""},
+        {"completed in a moment", Kind::Completed, 2, 2, 0, 0, 30ms, "Exported 2 photos to /out in under a second", ""},
+        {"completed, one failed", Kind::Completed, 1100, 1099, 0, 1, 9s, "Exported 1,099 of 1,100 photos",
+         "1 photo couldn't be exported"},
+        {"completed, many failed", Kind::Completed, 12000, 10000, 0, 2000, 9s, "Exported 10,000 of 12,000 photos",
+         "2,000 photos couldn't be exported"},
+        {"stopped, kept", Kind::Stopped, 1100, 421, 0, 0, 9s, "Export stopped: 421 of 1,100 photos exported to /out", ""},
+        {"stopped, all deleted", Kind::Stopped, 1100, 0, 1100, 0, 9s,
+         "Export stopped: the 1,100 photos exported were deleted", ""},
+        {"stopped, some left", Kind::Stopped, 3000, 1001, 1200, 0, 9s, "Export stopped: 1,200 photos deleted, 1,001 couldn't be",
+         ""},
+    };
+    for (const Case& c : cases) {
+        batch_export::BatchOutcome outcome;
+        outcome.kind = c.kind;
+        outcome.photos.assign(c.photos, "/in/x.jpg");
+        outcome.exported.assign(c.exported, "/out/x.jpg");
+        outcome.deleted = c.deleted;
+        outcome.failures.assign(c.failures, "bad.jpg: unreadable");
+        outcome.elapsed = c.elapsed;
+        const auto report = batch_export::report_for(outcome, "/out");
+        EXPECT_EQ(report.status.toStdString(), c.status) << c.name;
+        EXPECT_EQ(report.notice_title.toStdString(), c.notice_title) << c.name;
+    }
+}
+
+// Photos of two folders with one name (two folders of a card, each with its P002.JPG) are told
+// apart by their folders in every list a notice shows; names no other photo has stay bare.
+TEST(BatchReportText, PhotosOfTheSameNameAreToldApartByTheirFolders) {
+    struct Case {
+        const char* name;
+        std::vector<std::filesystem::path> photos;
+        std::vector<std::string> shown;
+    };
+    const std::vector<Case> cases{
+        {"no two alike", {"/c/DCIM/100CARD/P001.JPG", "/c/DCIM/101CARD/P002.JPG"}, {"P001.JPG", "P002.JPG"}},
+        {"two folders of a card",
+         {"/c/DCIM/100CARD/P001.JPG", "/c/DCIM/100CARD/P002.JPG", "/c/DCIM/101CARD/P002.JPG"},
+         {"P001.JPG", "100CARD/P002.JPG", "101CARD/P002.JPG"}},
+        {"the folders alike too", {"/a/DCIM/100CARD/P002.JPG", "/b/DCIM/100CARD/P002.JPG"},
+         {"a/DCIM/100CARD/P002.JPG", "b/DCIM/100CARD/P002.JPG"}},
+        {"one of them higher up", {"/c/P002.JPG", "/c/DCIM/P002.JPG"}, {"c/P002.JPG", "DCIM/P002.JPG"}},
+        {"three of one name", {"/c/1/P.JPG", "/c/2/P.JPG", "/d/2/P.JPG", "/c/3/Q.JPG"},
+         {"c/1/P.JPG", "c/2/P.JPG", "d/2/P.JPG", "Q.JPG"}},
+        {"the same photo twice", {"/c/1/P.JPG", "/c/1/P.JPG"}, {"c/1/P.JPG", "c/1/P.JPG"}},
+        {"relative paths", {"1/P.JPG", "2/P.JPG"}, {"1/P.JPG", "2/P.JPG"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(batch_export::told_apart(c.photos), c.shown) << c.name;
+
+    // The notices of a stop list them so.
+    batch_export::BatchOutcome outcome;
+    outcome.kind = Kind::Stopped;
+    outcome.photos = {"/media/CARD/DCIM/100CARD/0P001.JPG", "/media/CARD/DCIM/100CARD/0P002.JPG",
+                      "/media/CARD/DCIM/101CARD/0P002.JPG"};
+    outcome.handled = 1;
+    const auto notice = batch_export::eject_stop_notice(outcome, "CARD", "/out");
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->second, "Ejecting CARD stopped the export to /out: 2 of 3 photos weren't exported (100CARD/0P002.JPG, "
+                              "101CARD/0P002.JPG).");
+}
+
+// One photo left out is said as one: "1 of 6 photos wasn't exported", and the next start reads
+// that list back as it reads any other, whole or cut.
+TEST(QuitText, OnePhotoLeftOutIsSaidAsOne) {
+    const auto text = batch_export::quit_text("/out", {"f.jpg"}, 6, {"b.jpg: not a photo", "c.jpg: not a photo"});
+    EXPECT_EQ(text, "VANTReL quit while exporting to /out: 3 exported, 2 couldn't be, 1 not reached.\n2 photos couldn't be "
+                    "exported:\nb.jpg: not a photo\nc.jpg: not a photo\nNot reached: 1 of 6 photos wasn't exported (f.jpg).");
+    EXPECT_EQ(batch_export::shown_kept_text(text, true), text);
+    EXPECT_EQ(batch_export::quit_text("/out", {"b.jpg"}, 1), "VANTReL quit while exporting to /out: 1 of 1 photo wasn't exported (b.jpg).");
+    // A head cut within the name still shows what can be read of the list.
+    const std::string head = "VANTReL quit while exporting to /out: 1 of 6 photos wasn't exported (f.j";
+    EXPECT_EQ(batch_export::shown_kept_text(head, false),
+              "VANTReL quit while exporting to /out: 1 of 6 photos wasn't exported (… and 1 more).");
+}
+
+// The heading of the next start's notice says what happened: a stop, where photos weren't
+// reached; where every photo was, what failed.
+TEST(QuitText, TheHeadingSaysWhatHappened) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* heading;
+    };
+    const std::string damaged(batch_export::kDamagedKeptText);
+    const std::vector<Case> cases{
+        {"not reached", batch_export::quit_text("/out", {"c.jpg", "d.jpg"}, 4), "Export stopped by quitting"},
+        {"one not reached", batch_export::quit_text("/out", {"d.jpg"}, 4), "Export stopped by quitting"},
+        {"failed and not reached", batch_export::quit_text("/out", {"f.jpg"}, 6, {"b.jpg: x", "c.jpg: x"}),
+         "Export stopped by quitting"},
+        {"every photo reached, two failed", batch_export::quit_text("/out", {}, 6, {"b.jpg: x", "c.jpg: x"}),
+         "2 photos couldn't be exported"},
+        {"every photo reached, one failed", batch_export::quit_text("/out", {}, 6, {"b.jpg: x"}),
+         "1 photo couldn't be exported"},
+        {"thousands reached, thousands failed",
+         batch_export::quit_text("/out", {}, 12000, std::vector<std::string>(2000, "b.jpg: x")),
+         "2,000 photos couldn't be exported"},
+        {"damaged", damaged, "Export stopped by quitting"},
+        {"an earlier version's", "VANTReL quit while exporting to /out: 3 of 4 photos weren't exported (b, c, d).",
+         "Export stopped by quitting"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(batch_export::kept_heading(c.text), c.heading) << c.name << ": " << c.text;
+}
+
 class ExportDialog : public editor_test::WindowFixture {};
+
+// What stands where the next start looks for the stopped export's text but can't be read (a
+// FIFO, a folder, a link to nothing) is said where the user looks, as any other own file that
+// can't be read is, and left as it is; a text of failures alone is headed by them.
+TEST_F(ExportDialog, TheNextStartSaysAKeptTextItCantReadAndHeadsFailuresByThem) {
+    test_support::TempFolder home;
+    const EnvVar config("XDG_CONFIG_HOME", (home.path() / "config").string());
+    const auto kept = home.path() / "config" / "vantrel" / std::string(batch_export::kStoppedExportName);
+    std::filesystem::create_directories(kept.parent_path());
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(kept.c_str(), 0600), 0); }, "not a regular file"},
+        {"a folder", [&] { std::filesystem::create_directory(kept); }, "Is a directory"},
+        {"a link to nothing", [&] { std::filesystem::create_symlink(home.path() / "gone", kept); }, "No such file"},
+    };
+    auto& dialogs = global<ui::globals::DialogsState>();
+    for (const Case& c : cases) {
+        ASSERT_NO_FATAL_FAILURE(c.make());
+        dialogs.set_notice_visible(false);
+        batch_export::tell_stopped_export(*window);
+        EXPECT_TRUE(dialogs.notice_visible()) << c.name;
+        EXPECT_EQ(dialogs.notice_title().toStdString(), "Kept export report can't be read") << c.name;
+        const auto text = dialogs.notice_text().toStdString();
+        EXPECT_TRUE(text.starts_with("What VANTReL kept in " + kept.string() + " about an export at an earlier quit can't be read ("))
+            << text;
+        EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+        EXPECT_TRUE(text.ends_with("It is left as it is.")) << text;
+        std::error_code ec;
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(kept, ec))) << c.name << " was removed";
+        std::filesystem::remove(kept, ec);
+    }
+
+    const auto failures = batch_export::quit_text("~/Exports", {}, 6, {"b.jpg: not a photo", "c.jpg: not a photo"});
+    std::ofstream(kept, std::ios::binary) << failures;
+    dialogs.set_notice_visible(false);
+    batch_export::tell_stopped_export(*window);
+    EXPECT_EQ(dialogs.notice_title().toStdString(), "2 photos couldn't be exported");
+    EXPECT_EQ(dialogs.notice_text().toStdString(), failures);
+    EXPECT_FALSE(std::filesystem::exists(kept));
+}
 
 // What a quit kept about a stopped export, as the next start finds it: the kept text of this
 // version, a whole list an earlier version kept (also past what is read of it), and bytes that

@@ -126,30 +126,50 @@ TEST_F(QuitQuestion, ARunningBatchExportAsksFirst) {
     EXPECT_FALSE(asks());
 }
 
-// The export goes on behind its question: each photo it reports moves the figures on, and once
-// it has ended the question goes without quitting.
-TEST_F(QuitQuestion, TheExportQuestionFollowsTheExportUntilItEnds) {
-    auto control = std::make_shared<editor::batch_export::BatchControl>();
-    {
-        auto e = cell->borrow_mut();
-        e->batch_export = control;
-        e->batch_photos = {"/p/a.jpg", "/p/b.jpg", "/p/c.jpg", "/p/d.jpg", "/out"};
+// The export goes on behind its question: each photo it reports moves the figures on. Once its
+// last photo is handled, whether the worker has wound down or not, nothing is cut short by the
+// close any more: the question goes and the close goes on.
+TEST_F(QuitQuestion, TheExportQuestionFollowsTheExportAndTheCloseGoesOnOnceItsLastPhotoIsHandled) {
+    struct Case {
+        const char* name;
+        bool ended;
+    };
+    for (const Case& c : {Case{"the worker still winding down", false}, Case{"the batch ended", true}}) {
+        auto control = std::make_shared<editor::batch_export::BatchControl>();
+        {
+            auto e = cell->borrow_mut();
+            e->quit = {};
+            e->batch_export = control;
+            e->batch_photos = {"/p/a.jpg", "/p/b.jpg", "/p/c.jpg", "/p/d.jpg", "/out"};
+        }
+        auto& dialogs = global<DialogsState>();
+        dialogs.set_export_running(true);
+        dialogs.set_exported_count(0);
+        EXPECT_FALSE(window->may_close()) << c.name;
+        EXPECT_EQ(message(), "0 of 4 exported. The photo being exported now is finished first; 3 more aren't exported.");
+        control->set_handled(2);
+        dialogs.set_export_progress(0.5f);
+        EXPECT_TRUE(spin_until([&] { return message().starts_with("2 of 4 exported."); })) << message();
+        EXPECT_EQ(message(), "2 of 4 exported. The photo being exported now is finished first; 1 more isn't exported.");
+        control->set_handled(3);
+        dialogs.set_export_in_hand(QStringLiteral("d.jpg"));
+        EXPECT_TRUE(spin_until([&] { return message().starts_with("3 of 4 exported."); })) << message();
+        EXPECT_EQ(step(), QuitAsking::Step::asking_export) << c.name;
+        // The last photo handled; it failed, so only the photo in hand going says so.
+        control->set_handled(4);
+        if (c.ended) {
+            cell->borrow_mut()->batch_export.reset();
+            dialogs.set_export_running(false);
+        } else {
+            dialogs.set_export_in_hand({});
+        }
+        ASSERT_TRUE(spin_until([&] { return step() == QuitAsking::Step::closing; })) << c.name;
+        EXPECT_FALSE(asks()) << c.name;
+        EXPECT_TRUE(window->may_close()) << c.name;
+        // A batch still running is the quit's to end, and its outcome the next start's to say.
+        EXPECT_EQ(cell->borrow()->quit.export_stopped, !c.ended) << c.name;
+        dialogs.set_export_running(false);
     }
-    auto& dialogs = global<DialogsState>();
-    dialogs.set_export_running(true);
-    EXPECT_FALSE(window->may_close());
-    EXPECT_EQ(message(), "0 of 4 exported. The photo being exported now is finished first; 3 more aren't exported.");
-    control->set_handled(2);
-    dialogs.set_export_progress(0.5f);
-    EXPECT_TRUE(spin_until([&] { return message().starts_with("2 of 4 exported."); })) << message();
-    EXPECT_EQ(message(), "2 of 4 exported. The photo being exported now is finished first; 1 more isn't exported.");
-    EXPECT_EQ(step(), QuitAsking::Step::asking_export);
-    // The end: the worker's report clears the batch, then the window hears that it stopped.
-    control->set_handled(4);
-    cell->borrow_mut()->batch_export.reset();
-    dialogs.set_export_running(false);
-    ASSERT_TRUE(spin_until([&] { return !asks(); }));
-    EXPECT_EQ(step(), QuitAsking::Step::none);
 }
 
 TEST(QuitQuestionTexts, CountsAsTheyCome) {

@@ -113,4 +113,11 @@ TEST(Listing, PathsInFolder) {
     EXPECT_EQ(paths_in_folder("/p/a", set, map), (std::vector<fs::path>{"/p/a/1.jpg", "/p/a/4.jpg", "/p/a/5.jpg"}));
 }
 
+// What a listing left out is counted as the window counts.
+TEST(Listing, FoldersLeftOutAreCounted) {
+    EXPECT_EQ(folders_left_out_text(1), "1 folder left out: its name isn't valid UTF-8");
+    EXPECT_EQ(folders_left_out_text(2), "2 folders left out: their names aren't valid UTF-8");
+    EXPECT_EQ(folders_left_out_text(1100), "1,100 folders left out: their names aren't valid UTF-8");
+}
+
 }  // namespace listing_test

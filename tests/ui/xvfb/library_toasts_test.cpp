@@ -385,5 +385,28 @@ TEST_F(XvfbLibraryToasts, WorkDoneInEitherViewIsReportedInThatView) {
     keep_shot(window->grabWindow(), "editor_eject_done.png");
 }
 
+// An eject the system refuses is said in the program's words, not as its command wrote it: the
+// card the desktop lost track of reads as taken out already, in a notice over the library.
+TEST_F(XvfbLibraryToasts, AFailedEjectIsSaidInTheProgramsWords) {
+    const fs::path bin = folder.path() / "bin", card = folder.path() / "media" / "CARD";
+    fs::create_directories(bin);
+    fs::create_directories(card / "DCIM");
+    std::ofstream(bin / "gio") << "#!/bin/sh\necho \"gio: $3: Containing mount for file $3 not found\" >&2\nexit 2\n";
+    fs::permissions(bin / "gio", fs::perms::owner_all);
+    const std::string saved = std::getenv("PATH");
+    ::setenv("PATH", (bin.native() + ":" + saved).c_str(), 1);
+    ASSERT_NO_FATAL_FAILURE(show_library());
+    auto& dialogs = globals().get<ui::globals::DialogsState>();
+    dialogs.set_notice_visible(false);
+    editor::eject::start_eject(*cell->borrow_mut(), *window, card);
+    const bool said = test_support::spin_until([&] { return dialogs.notice_visible(); }, 20s);
+    ::setenv("PATH", saved.c_str(), 1);
+    ASSERT_TRUE(said);
+    EXPECT_EQ(dialogs.notice_title().toStdString(), "Couldn't eject CARD");
+    EXPECT_EQ(dialogs.notice_text().toStdString(), "CARD isn't mounted any more: it may have been taken out already.");
+    test_support::spin_for(400ms);
+    keep_shot(window->grabWindow(), "notice_eject_failed.png");
+}
+
 }  // namespace
 }  // namespace vantrel

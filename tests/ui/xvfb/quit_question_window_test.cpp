@@ -21,6 +21,7 @@
 #include "ui/xvfb/window_items.hpp"
 
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -70,6 +71,20 @@ std::string text_of(ui::MainWindowRoot& window, const char* host, const char* na
         if (value.isValid()) return value.toString().toStdString();
     }
     return "(no text)";
+}
+
+// The window's ✕, and the question it asks.
+void close_and_wait_for_the_question(tests::EditorWindow& window) {
+    window.window->close();
+    ASSERT_TRUE(test_support::spin_until([&] { return window.globals().get<DialogsState>().quit_prompt_visible(); }));
+}
+
+// The window shown again as the next start shows it, with what the last quit kept said.
+void show_as_the_next_start(tests::EditorWindow& window) {
+    window.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.window.get(), test_support::stretched_ms(5000)));
+    window.globals().get<DialogsState>().set_notice_visible(false);
+    editor::batch_export::tell_stopped_export(*window.window);
 }
 
 TEST(XvfbQuitQuestion, AFullDiskAsksBeforeTheWindowClosesAndTheNextStartSavesTheEdit) {
@@ -296,16 +311,14 @@ TEST(XvfbQuitQuestion, ARunningBatchExportAsksBeforeTheWindowClosesAndIsSaidAtTh
                                 out, services);
     ASSERT_TRUE(test_support::spin_until([&] { return gate->at(); }));
 
-    window.window->close();
-    ASSERT_TRUE(test_support::spin_until([&] { return dialogs.quit_prompt_visible(); }));
+    ASSERT_NO_FATAL_FAILURE(close_and_wait_for_the_question(window));
     EXPECT_EQ(text_of(*window.window, "quit_prompt_host", "heading"), "Stop the export of 4 photos and quit?");
     save_shot(*window.window, "quit_question_export.png");
     // "Keep exporting" keeps the window.
     tests::click(*window.window, tests::item_below(tests::item_named(*window.window, "quit_prompt_host"), "cancel_button"));
     ASSERT_TRUE(test_support::spin_until([&] { return !dialogs.quit_prompt_visible(); }));
     EXPECT_TRUE(window.window->isVisible());
-    window.window->close();
-    ASSERT_TRUE(test_support::spin_until([&] { return dialogs.quit_prompt_visible(); }));
+    ASSERT_NO_FATAL_FAILURE(close_and_wait_for_the_question(window));
     tests::click(*window.window, tests::item_below(tests::item_named(*window.window, "quit_prompt_host"), "confirm_button"));
     ASSERT_TRUE(test_support::spin_until([&] { return !window.window->isVisible(); }));
     // The quit sequence: the photo in hand finishes, the rest is kept to be said.
@@ -354,8 +367,7 @@ TEST(XvfbQuitQuestion, TheNoticeOfAStoppedExportOfThousandsFitsTheWindowAndClose
     services.before_photo = [gate](std::size_t i) { gate->before(i); };
     editor::batch_export::start(window.cell, batch, out, services);
     ASSERT_TRUE(test_support::spin_until([&] { return gate->at(); }));
-    window.window->close();
-    ASSERT_TRUE(test_support::spin_until([&] { return dialogs.quit_prompt_visible(); }));
+    ASSERT_NO_FATAL_FAILURE(close_and_wait_for_the_question(window));
     tests::click(*window.window, tests::item_below(tests::item_named(*window.window, "quit_prompt_host"), "confirm_button"));
     ASSERT_TRUE(test_support::spin_until([&] { return !window.window->isVisible(); }));
     std::thread release([gate] {
@@ -366,10 +378,7 @@ TEST(XvfbQuitQuestion, TheNoticeOfAStoppedExportOfThousandsFitsTheWindowAndClose
     release.join();
     ASSERT_TRUE(test_support::spin_until([&] { return !dialogs.export_running(); }));
 
-    window.window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.window.get(), test_support::stretched_ms(5000)));
-    dialogs.set_notice_visible(false);
-    editor::batch_export::tell_stopped_export(*window.window);
+    ASSERT_NO_FATAL_FAILURE(show_as_the_next_start(window));
     ASSERT_TRUE(dialogs.notice_visible());
     EXPECT_NE(dialogs.notice_text().toStdString().find(
                   "1,498 of 1,500 photos weren't exported (IMG_0003.JPG, IMG_0004.JPG, IMG_0005.JPG, IMG_0006.JPG, "
@@ -415,6 +424,14 @@ TEST(XvfbQuitQuestion, TheNoticeOfAStoppedExportOfThousandsFitsTheWindowAndClose
     window.stop();
 }
 
+// Files written into a folder, by name without the extension.
+std::set<std::string> files_in(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.is_regular_file()) names.insert(entry.path().stem().string());
+    return names;
+}
+
 // Lets the batch worker through photo by photo: photo i starts once `allowed` reaches i.
 struct Turnstile {
     std::mutex mutex;
@@ -439,25 +456,44 @@ struct Turnstile {
     }
 };
 
-// The export goes on while its question is up: the figures follow it photo by photo, and once it
-// has ended the question goes and the window stays, saying how the export ended.
-TEST(XvfbQuitQuestion, TheExportQuestionFollowsTheExportAndGoesWhenItEnds) {
-    tests::EditorWindow window;
-    const auto photos = window.start_on_library(SAMPLE_PHOTO_TOOL, {"a.jpg", "b.jpg", "c.jpg", "d.jpg"});
+// A batch export of the library's photos into "out", its worker let through the first photos and
+// held before the next; let go when dropped, so that a failed step doesn't leave it held.
+struct HeldBatch {
+    std::filesystem::path photos, out;
+    std::shared_ptr<Turnstile> gate = std::make_shared<Turnstile>();
+    ~HeldBatch() { gate->allow(1000); }
+};
+
+// Starts the window over `names` (those in `broken` made unreadable) and the batch of them, and
+// waits until the worker is held after the first `through` photos.
+void start_held_batch(tests::EditorWindow& window, HeldBatch& held, const std::vector<std::string>& names,
+                      std::initializer_list<const char*> broken, std::size_t through,
+                      editor::batch_export::WorkerServices services = {}) {
+    held.photos = window.start_on_library(SAMPLE_PHOTO_TOOL, names);
     ASSERT_FALSE(testing::Test::HasFatalFailure());
+    for (const char* name : broken) std::ofstream(held.photos / name, std::ios::trunc) << "not a photo";
+    held.out = window.folder.path() / "out";
+    std::filesystem::create_directories(held.out);
+    held.gate->allow(through);
+    services.before_photo = [gate = held.gate](std::size_t i) { gate->before(i); };
+    std::vector<std::filesystem::path> batch;
+    for (const auto& name : names) batch.push_back(held.photos / name);
+    editor::batch_export::start(window.cell, batch, held.out, services);
+    ASSERT_TRUE(test_support::spin_until([&] { return held.gate->waits_at(through + 1); }, std::chrono::seconds(120)));
+}
+
+// The export goes on while its question is up: the figures follow it photo by photo, and once
+// its last photo is written the close it was asked for goes on: nothing is cut short by it now.
+TEST(XvfbQuitQuestion, TheExportQuestionFollowsTheExportAndTheCloseGoesOnWhenItEnds) {
+    tests::EditorWindow window;
+    HeldBatch held;
+    ASSERT_NO_FATAL_FAILURE(start_held_batch(window, held, {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}, {}, 1));
     auto& dialogs = window.globals().get<DialogsState>();
-    const auto out = window.folder.path() / "out";
-    std::filesystem::create_directories(out);
-    auto gate = std::make_shared<Turnstile>();
-    editor::batch_export::WorkerServices services;
-    services.before_photo = [gate](std::size_t i) { gate->before(i); };
-    editor::batch_export::start(window.cell, {photos / "a.jpg", photos / "b.jpg", photos / "c.jpg", photos / "d.jpg"},
-                                out, services);
-    ASSERT_TRUE(test_support::spin_until([&] { return gate->waits_at(2); }));
+    const auto& gate = held.gate;
+    const auto& out = held.out;
     const auto message = [&] { return text_of(*window.window, "quit_prompt_host", "message"); };
 
-    window.window->close();
-    ASSERT_TRUE(test_support::spin_until([&] { return dialogs.quit_prompt_visible(); }));
+    ASSERT_NO_FATAL_FAILURE(close_and_wait_for_the_question(window));
     EXPECT_EQ(message(), "1 of 4 exported. The photo being exported now is finished first; 2 more aren't exported.");
     gate->allow(2);
     ASSERT_TRUE(test_support::spin_until([&] { return gate->waits_at(3); }));
@@ -465,20 +501,103 @@ TEST(XvfbQuitQuestion, TheExportQuestionFollowsTheExportAndGoesWhenItEnds) {
         return message() == "2 of 4 exported. The photo being exported now is finished first; 1 more isn't exported.";
     })) << message();
     save_shot(*window.window, "quit_question_export_moved_on.png");
+    gate->allow(3);
+    ASSERT_TRUE(test_support::spin_until([&] { return gate->waits_at(4); }));
+    EXPECT_TRUE(test_support::spin_until([&] {
+        return message() == "3 of 4 exported. The photo being exported now is finished first.";
+    })) << message();
+    save_shot(*window.window, "quit_question_export_last_photo.png");
     gate->allow(4);
-    EXPECT_TRUE(test_support::spin_until([&] { return !dialogs.quit_prompt_visible() && !dialogs.export_running(); }));
-    EXPECT_TRUE(window.window->isVisible());
-    EXPECT_TRUE(window.window->status_text().startsWith(QStringLiteral("Exported 4 photos"))) << window.window->status_text().toStdString();
-    save_shot(*window.window, "quit_question_export_ended.png");
+    ASSERT_TRUE(test_support::spin_until([&] { return !window.window->isVisible(); }, std::chrono::seconds(60)))
+        << "the close was dropped: " << text_of(*window.window, "quit_prompt_host", "heading");
+    EXPECT_FALSE(dialogs.quit_prompt_visible());
+    editor::batch_export::stop_at_quit(*window.cell->borrow_mut(), std::chrono::seconds(60));
+    EXPECT_EQ(files_in(out), (std::set<std::string>{"a", "b", "c", "d"}));
+    // Every photo was written: the next start has nothing to say.
+    window.window->show();
+    dialogs.set_notice_visible(false);
+    editor::batch_export::tell_stopped_export(*window.window);
+    EXPECT_FALSE(dialogs.notice_visible()) << dialogs.notice_title().toStdString();
     window.stop();
 }
 
-// Files written into a folder, by name without the extension.
-std::set<std::string> files_in(const std::filesystem::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        if (entry.is_regular_file()) names.insert(entry.path().stem().string());
-    return names;
+// Two of six photos fail, and the question stands unanswered while the last is written: the
+// close goes on once it is, and the next start says what the batch couldn't export, headed by
+// it, not as a stop.
+TEST(XvfbQuitQuestion, AQuestionLeftUnansweredUntilTheBatchEndsClosesAndTheNextStartSaysTheFailures) {
+    tests::EditorWindow window;
+    HeldBatch held;
+    ASSERT_NO_FATAL_FAILURE(
+        start_held_batch(window, held, {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg"}, {"b.jpg", "c.jpg"}, 5));
+    auto& dialogs = window.globals().get<DialogsState>();
+    const auto& gate = held.gate;
+    const auto& out = held.out;
+    const auto message = [&] { return text_of(*window.window, "quit_prompt_host", "message"); };
+
+    ASSERT_NO_FATAL_FAILURE(close_and_wait_for_the_question(window));
+    EXPECT_EQ(text_of(*window.window, "quit_prompt_host", "heading"), "Stop the export of 6 photos and quit?");
+    EXPECT_TRUE(test_support::spin_until([&] {
+        return message() == "3 of 6 exported, 2 couldn't be (b.jpg, c.jpg). The photo being exported now is finished first.";
+    })) << message();
+    save_shot(*window.window, "quit_question_export_last_of_six.png");
+
+    gate->allow(6);
+    ASSERT_TRUE(test_support::spin_until([&] { return !window.window->isVisible(); }, std::chrono::seconds(60)))
+        << "the close was dropped: " << dialogs.notice_title().toStdString();
+    EXPECT_FALSE(dialogs.quit_prompt_visible());
+    EXPECT_EQ(files_in(out), (std::set<std::string>{"a", "d", "e", "f"}));
+    editor::batch_export::stop_at_quit(*window.cell->borrow_mut(), std::chrono::seconds(60));
+
+    ASSERT_NO_FATAL_FAILURE(show_as_the_next_start(window));
+    ASSERT_TRUE(dialogs.notice_visible());
+    EXPECT_EQ(dialogs.notice_title().toStdString(), "2 photos couldn't be exported");
+    const auto said = dialogs.notice_text().toStdString();
+    EXPECT_NE(said.find(": 4 exported, 2 couldn't be.\n2 photos couldn't be exported:\nb.jpg: "), std::string::npos)
+        << said;
+    EXPECT_NE(said.find("\nc.jpg: "), std::string::npos) << said;
+    EXPECT_EQ(said.find("not reached"), std::string::npos) << said;
+    save_shot(*window.window, "notice_export_ended_as_the_window_closed.png");
+    window.stop();
+}
+
+// The last photo is handled (here it fails, which changes no count) while the worker still
+// winds down: a question already up goes and the close goes on at once, and the quit waits for
+// the batch and keeps what failed for the next start.
+TEST(XvfbQuitQuestion, TheCloseGoesOnOnceTheLastPhotoIsHandledThoughTheBatchHasntEnded) {
+    tests::EditorWindow window;
+    auto tail = std::make_shared<Gate>();
+    const std::unique_ptr<Gate, void (*)(Gate*)> let_tail_go(tail.get(), [](Gate* g) { g->let_go(); });
+    editor::batch_export::WorkerServices services;
+    services.after_photo = [tail](std::size_t i) {
+        if (i == 4) tail->before(2);
+    };
+    HeldBatch held;
+    ASSERT_NO_FATAL_FAILURE(start_held_batch(window, held, {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}, {"d.jpg"}, 3, services));
+    auto& dialogs = window.globals().get<DialogsState>();
+    const auto& gate = held.gate;
+
+    ASSERT_NO_FATAL_FAILURE(close_and_wait_for_the_question(window));
+    gate->allow(4);
+    ASSERT_TRUE(test_support::spin_until([&] { return tail->at(); }, std::chrono::seconds(60)));
+    // The worker is held after its last photo: the batch runs on, and the window goes.
+    ASSERT_TRUE(test_support::spin_until([&] { return !window.window->isVisible(); }, std::chrono::seconds(30)))
+        << "the close waited on the batch's end";
+    EXPECT_TRUE(dialogs.export_running());
+    std::thread release([tail] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        tail->let_go();
+    });
+    editor::batch_export::stop_at_quit(*window.cell->borrow_mut(), std::chrono::seconds(60));
+    release.join();
+
+    ASSERT_NO_FATAL_FAILURE(show_as_the_next_start(window));
+    ASSERT_TRUE(dialogs.notice_visible());
+    EXPECT_EQ(dialogs.notice_title().toStdString(), "1 photo couldn't be exported");
+    EXPECT_NE(dialogs.notice_text().toStdString().find(": 3 exported, 1 couldn't be.\n1 photo couldn't be exported:\nd.jpg: "),
+              std::string::npos)
+        << dialogs.notice_text().toStdString();
+    save_shot(*window.window, "notice_export_last_photo_failed.png");
+    window.stop();
 }
 
 // An export of 30 full-size photos runs on while its question is up: the worker goes through
@@ -506,8 +625,7 @@ TEST(XvfbQuitQuestion, TheQuestionCountsWhatAnExportOfManyPhotosWritesAndItsAnsw
     ASSERT_TRUE(test_support::spin_until([&] { return gate->waits_at(4); }, std::chrono::seconds(120)));
     const auto message = [&] { return text_of(*window.window, "quit_prompt_host", "message"); };
 
-    window.window->close();
-    ASSERT_TRUE(test_support::spin_until([&] { return dialogs.quit_prompt_visible(); }));
+    ASSERT_NO_FATAL_FAILURE(close_and_wait_for_the_question(window));
     EXPECT_EQ(message(), "3 of 30 exported. The photo being exported now is finished first; 26 more aren't exported.");
     save_shot(*window.window, "quit_question_export_of_many_opened.png");
 
@@ -534,10 +652,7 @@ TEST(XvfbQuitQuestion, TheQuestionCountsWhatAnExportOfManyPhotosWritesAndItsAnsw
     std::vector<std::string> missing;
     for (const auto& name : names)
         if (!written.contains(std::filesystem::path(name).stem().string())) missing.push_back(name);
-    window.window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.window.get(), test_support::stretched_ms(5000)));
-    dialogs.set_notice_visible(false);
-    editor::batch_export::tell_stopped_export(*window.window);
+    ASSERT_NO_FATAL_FAILURE(show_as_the_next_start(window));
     ASSERT_TRUE(dialogs.notice_visible());
     EXPECT_EQ(dialogs.notice_title().toStdString(), "Export stopped by quitting");
     const auto said = dialogs.notice_text().toStdString();
@@ -559,26 +674,15 @@ TEST(XvfbQuitQuestion, TheQuestionCountsWhatAnExportOfManyPhotosWritesAndItsAnsw
 // wasn't reached, and lists the failed ones as a finished batch's notice does.
 TEST(XvfbQuitQuestion, FailedPhotosAreCountedApartFromThoseExported) {
     tests::EditorWindow window;
-    const std::vector<std::string> names{"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg"};
-    const auto photos = window.start_on_library(SAMPLE_PHOTO_TOOL, names);
-    ASSERT_FALSE(testing::Test::HasFatalFailure());
-    for (const char* broken : {"b.jpg", "c.jpg"}) std::ofstream(photos / broken, std::ios::trunc) << "not a photo";
+    HeldBatch held;
+    ASSERT_NO_FATAL_FAILURE(
+        start_held_batch(window, held, {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg"}, {"b.jpg", "c.jpg"}, 4));
     auto& dialogs = window.globals().get<DialogsState>();
-    const auto out = window.folder.path() / "out";
-    std::filesystem::create_directories(out);
-    auto gate = std::make_shared<Turnstile>();
-    gate->allow(4);
-    const std::unique_ptr<Turnstile, void (*)(Turnstile*)> let_go(gate.get(), [](Turnstile* t) { t->allow(1000); });
-    editor::batch_export::WorkerServices services;
-    services.before_photo = [gate](std::size_t i) { gate->before(i); };
-    std::vector<std::filesystem::path> batch;
-    for (const auto& name : names) batch.push_back(photos / name);
-    editor::batch_export::start(window.cell, batch, out, services);
-    ASSERT_TRUE(test_support::spin_until([&] { return gate->waits_at(5); }, std::chrono::seconds(120)));
+    const auto& gate = held.gate;
+    const auto& out = held.out;
     const auto message = [&] { return text_of(*window.window, "quit_prompt_host", "message"); };
 
-    window.window->close();
-    ASSERT_TRUE(test_support::spin_until([&] { return dialogs.quit_prompt_visible(); }));
+    ASSERT_NO_FATAL_FAILURE(close_and_wait_for_the_question(window));
     EXPECT_TRUE(test_support::spin_until([&] {
         return message() == "2 of 6 exported, 2 couldn't be (b.jpg, c.jpg). The photo being exported now is finished "
                             "first; 1 more isn't exported.";
@@ -593,10 +697,7 @@ TEST(XvfbQuitQuestion, FailedPhotosAreCountedApartFromThoseExported) {
     EXPECT_EQ(files_in(out), (std::set<std::string>{"a", "d", "e"}));
     editor::batch_export::stop_at_quit(*window.cell->borrow_mut(), std::chrono::seconds(60));
 
-    window.window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.window.get(), test_support::stretched_ms(5000)));
-    dialogs.set_notice_visible(false);
-    editor::batch_export::tell_stopped_export(*window.window);
+    ASSERT_NO_FATAL_FAILURE(show_as_the_next_start(window));
     ASSERT_TRUE(dialogs.notice_visible());
     EXPECT_EQ(dialogs.notice_title().toStdString(), "Export stopped by quitting");
     const auto said = dialogs.notice_text().toStdString();
@@ -604,8 +705,113 @@ TEST(XvfbQuitQuestion, FailedPhotosAreCountedApartFromThoseExported) {
               std::string::npos)
         << said;
     EXPECT_NE(said.find("\nc.jpg: "), std::string::npos) << said;
-    EXPECT_TRUE(said.ends_with("\nNot reached: 1 of 6 photos weren't exported (f.jpg).")) << said;
+    EXPECT_TRUE(said.ends_with("\nNot reached: 1 of 6 photos wasn't exported (f.jpg).")) << said;
     save_shot(*window.window, "notice_export_failures_stopped.png");
+    window.stop();
+}
+
+// Photos from two folders of a card, one name in each: the question and the next start's notice
+// tell them apart by their folders, say one photo left out as one, and head the notice as the
+// stop it was. Where that notice's text should be stands a FIFO: said, and left as it is.
+TEST(XvfbQuitQuestion, TheNoticesOfAStoppedExportTellPhotosApartAndSayWhatCantBeRead) {
+    tests::EditorWindow window;
+    const auto photos = window.start_on_library(SAMPLE_PHOTO_TOOL, {"a.jpg"});
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    const auto dcim = window.folder.path() / "media" / "CARD" / "DCIM";
+    std::vector<std::filesystem::path> batch;
+    for (const char* name : {"100CARD/0P001.JPG", "100CARD/0P002.JPG", "101CARD/0P001.JPG", "101CARD/0P002.JPG"}) {
+        batch.push_back(dcim / name);
+        std::filesystem::create_directories(batch.back().parent_path());
+        const std::string command = std::string(SAMPLE_PHOTO_TOOL) + " '" + batch.back().string() + "' 600 400 >/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+    std::ofstream(batch[1], std::ios::trunc) << "not a photo";
+    auto& dialogs = window.globals().get<DialogsState>();
+    const auto out = window.folder.path() / "out";
+    std::filesystem::create_directories(out);
+    auto gate = std::make_shared<Turnstile>();
+    gate->allow(2);
+    const std::unique_ptr<Turnstile, void (*)(Turnstile*)> let_go(gate.get(), [](Turnstile* t) { t->allow(1000); });
+    editor::batch_export::WorkerServices services;
+    services.before_photo = [gate](std::size_t i) { gate->before(i); };
+    editor::batch_export::start(window.cell, batch, out, services);
+    ASSERT_TRUE(test_support::spin_until([&] { return gate->waits_at(3); }, std::chrono::seconds(120)));
+
+    ASSERT_NO_FATAL_FAILURE(close_and_wait_for_the_question(window));
+    const auto message = [&] { return text_of(*window.window, "quit_prompt_host", "message"); };
+    EXPECT_TRUE(test_support::spin_until([&] {
+        return message() == "1 of 4 exported, 1 couldn't be (100CARD/0P002.JPG). The photo being exported now is "
+                            "finished first; 1 more isn't exported.";
+    })) << message();
+    save_shot(*window.window, "quit_question_names_apart.png");
+    tests::click(*window.window, tests::item_below(tests::item_named(*window.window, "quit_prompt_host"), "confirm_button"));
+    gate->allow(4);
+    ASSERT_TRUE(test_support::spin_until([&] { return !window.window->isVisible(); }, std::chrono::seconds(60)));
+    editor::batch_export::stop_at_quit(*window.cell->borrow_mut(), std::chrono::seconds(60));
+
+    ASSERT_NO_FATAL_FAILURE(show_as_the_next_start(window));
+    ASSERT_TRUE(dialogs.notice_visible());
+    EXPECT_EQ(dialogs.notice_title().toStdString(), "Export stopped by quitting");
+    const auto said = dialogs.notice_text().toStdString();
+    EXPECT_NE(said.find(": 2 exported, 1 couldn't be, 1 not reached.\n1 photo couldn't be exported:\n100CARD/0P002.JPG: "),
+              std::string::npos)
+        << said;
+    EXPECT_TRUE(said.ends_with("\nNot reached: 1 of 4 photos wasn't exported (101CARD/0P002.JPG).")) << said;
+    save_shot(*window.window, "notice_export_names_apart.png");
+
+    // A FIFO where the text is kept: the start says so, and waits on nothing.
+    dialogs.set_notice_visible(false);
+    const auto kept = window.folder.path() / "config" / "vantrel" / std::string(editor::batch_export::kStoppedExportName);
+    ASSERT_EQ(::mkfifo(kept.c_str(), 0600), 0) << std::strerror(errno);
+    editor::batch_export::tell_stopped_export(*window.window);
+    ASSERT_TRUE(dialogs.notice_visible());
+    EXPECT_EQ(dialogs.notice_title().toStdString(), "Kept export report can't be read");
+    EXPECT_EQ(dialogs.notice_text().toStdString(),
+              "What VANTReL kept in " + kept.string() +
+                  " about an export at an earlier quit can't be read (not a regular file), so the photos it left out "
+                  "can't be shown. It is left as it is.");
+    EXPECT_TRUE(std::filesystem::is_fifo(kept));
+    save_shot(*window.window, "notice_kept_export_fifo.png");
+    window.stop();
+}
+
+// A batch of 1,100 photos counts as the quit question does: in the status line, the export's
+// card and its question, every count grouped.
+TEST(XvfbQuitQuestion, AnExportOfThousandsCountsItsPhotosGrouped) {
+    tests::EditorWindow window;
+    const auto photos = window.start_on_library(SAMPLE_PHOTO_TOOL, {"IMG_0001.JPG", "IMG_0002.JPG"});
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    auto& dialogs = window.globals().get<DialogsState>();
+    std::vector<std::filesystem::path> batch;
+    for (int i = 1; i <= 1100; ++i) batch.push_back(photos / fmt::format("IMG_{:04}.JPG", i));
+    const auto out = window.folder.path() / "out";
+    std::filesystem::create_directories(out);
+    auto gate = std::make_shared<Gate>();
+    const std::unique_ptr<Gate, void (*)(Gate*)> let_go(gate.get(), [](Gate* g) { g->let_go(); });
+    editor::batch_export::WorkerServices services;
+    services.before_photo = [gate](std::size_t i) { gate->before(i); };
+    editor::batch_export::start(window.cell, batch, out, services);
+    ASSERT_TRUE(test_support::spin_until([&] { return gate->at(); }, std::chrono::seconds(60)));
+    EXPECT_TRUE(test_support::spin_until([&] { return dialogs.export_progress_text() == "2 of 1,100 · IMG_0002"; }))
+        << dialogs.export_progress_text().toStdString();
+    EXPECT_EQ(window.window->status_text().toStdString(), "Exporting 2 of 1,100 (IMG_0002)…");
+    save_shot(*window.window, "export_of_thousands_counted.png");
+
+    ASSERT_NO_FATAL_FAILURE(close_and_wait_for_the_question(window));
+    EXPECT_EQ(text_of(*window.window, "quit_prompt_host", "heading"), "Stop the export of 1,100 photos and quit?");
+    EXPECT_EQ(text_of(*window.window, "quit_prompt_host", "message"),
+              "1 of 1,100 exported. The photo being exported now is finished first; 1,098 more aren't exported.");
+    save_shot(*window.window, "quit_question_thousands.png");
+    tests::click(*window.window, tests::item_below(tests::item_named(*window.window, "quit_prompt_host"), "confirm_button"));
+    gate->let_go();
+    ASSERT_TRUE(test_support::spin_until([&] { return !window.window->isVisible(); }, std::chrono::seconds(60)));
+    editor::batch_export::stop_at_quit(*window.cell->borrow_mut(), std::chrono::seconds(60));
+    window.window->show();
+    dialogs.set_notice_visible(false);
+    editor::batch_export::tell_stopped_export(*window.window);
+    EXPECT_NE(dialogs.notice_text().toStdString().find(": 1,098 of 1,100 photos weren't exported (IMG_0003.JPG, "),
+              std::string::npos)
+        << dialogs.notice_text().toStdString();
     window.stop();
 }
 
