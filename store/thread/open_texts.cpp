@@ -1,5 +1,6 @@
 #include "store/thread/open_texts.hpp"
 
+#include "base/count_text.hpp"
 #include "store/catalog/change_count.hpp"
 #include "store/catalog/unreadable_edit.hpp"
 
@@ -27,7 +28,7 @@ std::string names_text(const std::vector<std::string>& names, std::size_t total)
         if (i > 0) out += i + 1 == listed && listed == total ? " and " : ", ";
         out += names[i];
     }
-    if (listed < total) out += fmt::format(" and {} more", total - listed);
+    if (listed < total) out += fmt::format(" and {} more", base::grouped(total - listed));
     return out;
 }
 
