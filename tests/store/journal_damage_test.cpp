@@ -36,6 +36,15 @@ bool said_within(store_test::Shown& shown, const std::string& text, std::chrono:
     return true;
 }
 
+// A catalog folder of its own, with data and temporary folders of its own.
+struct OwnCatalog {
+    store_test::TempFolder dir;
+    EnvVar data_home{"XDG_DATA_HOME", (dir / "data").string()};
+    EnvVar temporary{"TMPDIR", (dir / "tmp").string()};
+    fs::path folder = dir / "Catalog";
+    OwnCatalog() { fs::create_directories(dir / "tmp"); }
+};
+
 TEST(JournalDamage, TheTextCountsTheLinesAndNamesTheirPhotos) {
     using Kept = catalog::Catalog::JournalKeptAside;
     const std::pair<Kept, const char*> cases[] = {
@@ -158,11 +167,9 @@ TEST(JournalDamage, TheTextCountsAndNamesThePhotosOfDamagedLinesOfMarks) {
 // Through the store thread: a line of marks that gave 40 photos 5 stars, damaged, beside a
 // record's line of another photo, damaged too, and a whole one.
 TEST(JournalDamage, TheStartNamesThePhotosOfADamagedLineOfMarks) {
-    store_test::TempFolder dir;
-    const EnvVar data_home("XDG_DATA_HOME", (dir / "data").string());
-    const EnvVar temporary("TMPDIR", (dir / "tmp").string());
-    fs::create_directories(dir / "tmp");
-    const auto folder = dir / "Catalog";
+    const OwnCatalog own;
+    const auto& dir = own.dir;
+    const auto& folder = own.folder;
     { ASSERT_TRUE(catalog::Catalog::open(folder)); }
     auto record_line = catalog::journal_line(store_test::record("k40", 10, "{\"rating\":3}", "p40.jpg"));
     const std::string text = catalog::journal_line(store_test::record("k41", 10, "{\"rating\":1}", "p41.jpg")) +
@@ -188,11 +195,9 @@ TEST(JournalDamage, TheStartSaysItAndKeepsTheJournal) {
     };
     for (const auto c : {Case{0, false}, Case{1, false}, Case{2, false}, Case{0, true}, Case{2, true}}) {
         SCOPED_TRACE(testing::Message() << c.damaged_at << (c.after_the_start ? " after the start" : ""));
-        store_test::TempFolder dir;
-        const EnvVar data_home("XDG_DATA_HOME", (dir / "data").string());
-        const EnvVar temporary("TMPDIR", (dir / "tmp").string());
-        fs::create_directories(dir / "tmp");
-        const auto folder = dir / "Catalog";
+        const OwnCatalog own;
+        const auto& dir = own.dir;
+        const auto& folder = own.folder;
         { ASSERT_TRUE(catalog::Catalog::open(folder)); }
         // Large edits make a journal that waits for the first screen.
         const std::string edit =

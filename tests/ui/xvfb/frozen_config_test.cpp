@@ -10,19 +10,16 @@
 #include "support/env_var.hpp"
 #include "support/temp_folder.hpp"
 #include "ui/x_display.hpp"
+#include "ui/xvfb/child_keys.hpp"
 #include "ui/xvfb/child_window.hpp"
+#include "ui/xvfb/own_disk.hpp"
 
-#include <fcntl.h>
-#include <linux/fs.h>
 #include <signal.h>
-#include <sys/ioctl.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -33,9 +30,9 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 using vantrel::tests::eventually;
+using vantrel::tests::ChildKeys;
+using vantrel::tests::OwnDisk;
 using vantrel::tests::XDisplay;
-
-constexpr std::uint32_t control = 0xffe3;
 
 // `count` small photos, each with a tail of its own after the picture (a fingerprint of its own).
 std::vector<fs::path> write_photos(const fs::path& folder, int count) {
@@ -49,49 +46,6 @@ std::vector<fs::path> write_photos(const fs::path& folder, int count) {
         test_support::write_bytes(photos.back(), bytes + fmt::format("photo {}", p));
     }
     return photos;
-}
-
-// An ext4 disk of its own mounted at `at`, which freezes on demand: every write to it waits
-// until it thaws. Thawed and unmounted when dropped.
-class FreezingDisk {
-public:
-    FreezingDisk(const fs::path& image, const fs::path& at) : at_(at) {
-        fs::create_directories(at);
-        mounted_ = std::system(fmt::format("truncate -s 64M '{0}' && mkfs.ext4 -q '{0}' 2>/dev/null && "
-                                           "mount -o loop '{0}' '{1}' 2>/dev/null",
-                                           image.string(), at.string())
-                                   .c_str()) == 0;
-    }
-    ~FreezingDisk() {
-        thaw();
-        if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
-    }
-    bool mounted() const { return mounted_; }
-    bool freeze() {
-        fd_ = ::open(at_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        return fd_ >= 0 && ::ioctl(fd_, FIFREEZE, 0) == 0;
-    }
-    void thaw() {
-        if (fd_ < 0) return;
-        (void)::ioctl(fd_, FITHAW, 0);
-        ::close(std::exchange(fd_, -1));
-    }
-
-private:
-    fs::path at_;
-    bool mounted_ = false;
-    int fd_ = -1;
-};
-
-void chord(XDisplay& display, std::initializer_list<std::uint32_t> symbols) {
-    std::vector<std::uint8_t> codes;
-    for (auto symbol : symbols) {
-        const auto code = display.key_code(symbol);
-        ASSERT_TRUE(code) << symbol;
-        codes.push_back(*code);
-    }
-    for (auto code : codes) display.press_key(code);
-    for (auto it = codes.rbegin(); it != codes.rend(); ++it) display.release_key(*it);
 }
 
 bool said(vantrel_child::Child& child, std::string_view text) { return child.err_so_far().find(text) != std::string::npos; }
@@ -125,11 +79,12 @@ TEST(FrozenConfig, AKillDuringTheQuitLosesNoRatingWhileTheConfigurationDiskIsStu
     if (::geteuid() != 0) GTEST_SKIP() << "a disk of its own needs root";
     XDisplay display;
     ASSERT_TRUE(display.ok());
+    ChildKeys keys(display);
     for (const auto kill_after : {1s, 3s}) {
         SCOPED_TRACE(testing::Message() << "killed " << kill_after.count() << " s after SIGTERM");
         test_support::TempFolder home;
         const auto photos = write_photos(home.path() / "Shoot", 40);
-        FreezingDisk disk(home.path() / "config.img", home.path() / "config");
+        OwnDisk disk(home.path() / "config.img", home.path() / "config");
         if (!disk.mounted()) GTEST_SKIP() << "no loop device to mount an ext4 disk on";
         auto env = vantrel::tests::own_folder_environment(home.path());
         env.push_back("XDG_DATA_HOME=" + (home.path() / "data").string());
@@ -137,20 +92,15 @@ TEST(FrozenConfig, AKillDuringTheQuitLosesNoRatingWhileTheConfigurationDiskIsStu
             vantrel_child::Child child({(home.path() / "Shoot").string()}, env);
             // Before the child is dropped: a child killed on a frozen disk ends once it thaws.
             struct ThawFirst {
-                FreezingDisk& disk;
+                OwnDisk& disk;
                 ~ThawFirst() { disk.thaw(); }
             } thaw_first{disk};
             ASSERT_TRUE(vantrel::tests::child_window(display, child)) << child.err_so_far();
             ASSERT_TRUE(eventually([&] { return said(child, "(40 photos)"); }, 30s)) << child.err_so_far();
             std::this_thread::sleep_for(2s);
-            display.move_pointer(300, 300);
-            display.press_button(1);
-            display.release_button(1);
-            std::this_thread::sleep_for(200ms);
-            chord(display, {control, 'a'});
-            std::this_thread::sleep_for(200ms);
+            keys.select_all();
             ASSERT_TRUE(disk.freeze());
-            chord(display, {'2'});
+            keys.chord({'2'});
             std::this_thread::sleep_for(300ms);
             ::kill(child.pid(), SIGTERM);
             std::this_thread::sleep_for(kill_after);

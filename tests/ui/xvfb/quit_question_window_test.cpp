@@ -219,23 +219,29 @@ TEST(XvfbQuitQuestion, AStartOnAStillFullDiskShowsWhatTheLastQuitKeptAndTheQuest
     first.stop();
 }
 
+// The window over photos/a.jpg, whose saved edit (exposure 2.05) is in a catalog `other` holds,
+// as another window does.
+void start_with_catalog_held(tests::EditorWindow& window, std::optional<vantrel_store::catalog::Store>& other) {
+    namespace catalog = vantrel_store::catalog;
+    const auto photos = window.folder.path() / "photos";
+    std::filesystem::create_directories(photos);
+    const std::string command = std::string(SAMPLE_PHOTO_TOOL) + " '" + (photos / "a.jpg").string() + "' 600 400 >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    other.emplace(catalog::Catalog::open(window.folder.path() / "config" / "vantrel" / "Catalog").value());
+    vantrel_core::edit::Edit saved;
+    saved.develop.exposure = 2.05f;
+    ASSERT_TRUE(catalog::Catalog::save_edit(*other, photos / "a.jpg", saved));
+    window.start_on_library(SAMPLE_PHOTO_TOOL, {"a.jpg"});
+}
+
 // Another window holds the catalog: the photos show without their saved edits and the status line
 // says so; once it lets go, the open photo shows its saved edit.
 TEST(XvfbQuitQuestion, ACatalogInUseSaysEditsAreHiddenAndShowsThemOnceFree) {
     tests::EditorWindow window;
     const test_support::EnvVar data_home("XDG_DATA_HOME", (window.folder.path() / "data").string());
     const auto photos = window.folder.path() / "photos";
-    std::filesystem::create_directories(photos);
-    const std::string command = std::string(SAMPLE_PHOTO_TOOL) + " '" + (photos / "a.jpg").string() + "' 600 400 >/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    namespace catalog = vantrel_store::catalog;
-    std::optional<catalog::Store> other(
-        catalog::Catalog::open(window.folder.path() / "config" / "vantrel" / "Catalog").value());
-    vantrel_core::edit::Edit saved;
-    saved.develop.exposure = 2.05f;
-    ASSERT_TRUE(catalog::Catalog::save_edit(*other, photos / "a.jpg", saved));
-    window.start_on_library(SAMPLE_PHOTO_TOOL, {"a.jpg"});
-    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    std::optional<vantrel_store::catalog::Store> other;
+    ASSERT_NO_FATAL_FAILURE(start_with_catalog_held(window, other));
     auto& dialogs = window.globals().get<DialogsState>();
     ASSERT_TRUE(test_support::spin_until([&] { return dialogs.notice_visible(); }, std::chrono::seconds(40)));
     EXPECT_NE(dialogs.notice_text().toStdString().find("in use by another VANTReL window"), std::string::npos);
@@ -265,17 +271,8 @@ TEST(XvfbQuitQuestion, TheEditsQuestionGoesOnceAHeldCatalogTookWhatWaited) {
     tests::EditorWindow window;
     const test_support::EnvVar data_home("XDG_DATA_HOME", (window.folder.path() / "data").string());
     const auto photos = window.folder.path() / "photos";
-    std::filesystem::create_directories(photos);
-    const std::string command = std::string(SAMPLE_PHOTO_TOOL) + " '" + (photos / "a.jpg").string() + "' 600 400 >/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    namespace catalog = vantrel_store::catalog;
-    std::optional<catalog::Store> other(
-        catalog::Catalog::open(window.folder.path() / "config" / "vantrel" / "Catalog").value());
-    vantrel_core::edit::Edit saved;
-    saved.develop.exposure = 2.05f;
-    ASSERT_TRUE(catalog::Catalog::save_edit(*other, photos / "a.jpg", saved));
-    window.start_on_library(SAMPLE_PHOTO_TOOL, {"a.jpg"});
-    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    std::optional<vantrel_store::catalog::Store> other;
+    ASSERT_NO_FATAL_FAILURE(start_with_catalog_held(window, other));
     auto& dialogs = window.globals().get<DialogsState>();
     ASSERT_TRUE(test_support::spin_until([&] { return dialogs.notice_visible(); }, std::chrono::seconds(40)));
     dialogs.set_notice_visible(false);
