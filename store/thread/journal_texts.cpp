@@ -12,6 +12,7 @@ namespace vantrel_store::thread {
 namespace {
 
 std::string photos_text(std::uint64_t n) { return fmt::format("{} {}", base::grouped(n), n == 1 ? "photo" : "photos"); }
+std::string lines_text(std::uint64_t n) { return fmt::format("{} {}", base::grouped(n), n == 1 ? "line" : "lines"); }
 
 // The photos of the lines lost, where their names can still be read: `photos` counted, of which
 // `named` can be named.
@@ -32,10 +33,10 @@ Paragraph journal_damaged_paragraph(const catalog::Catalog::JournalKeptAside& ke
     const bool one = lines == 1;
     const auto which =
         kept.lines == 0
-            ? fmt::format("{} of the {} {} damaged", catalog::capitalized(plural(lines, "line", "lines")), kept.what,
+            ? fmt::format("{} of the {} {} damaged", catalog::capitalized(lines_text(lines)), kept.what,
                           one ? "is" : "are")
             : fmt::format("{} of the {} are damaged or longer than the {} MiB a line may hold",
-                          catalog::capitalized(plural(lines, "line", "lines")), kept.what,
+                          catalog::capitalized(lines_text(lines)), kept.what,
                           catalog::max_journal_line_bytes >> 20);
     const auto& held = kept.held;
     std::string text;
@@ -55,8 +56,7 @@ Paragraph journal_damaged_paragraph(const catalog::Catalog::JournalKeptAside& ke
                                                 : (photos == 1 ? "rating or flag" : "ratings or flags"),
                                       held.marks_cut_short ? "at least " : "", photos_text(photos));
         const auto rest = others == 0 ? std::string()
-                                      : fmt::format(", nor what {} more {} held", base::grouped(others),
-                                                    others == 1 ? "line" : "lines");
+                                      : fmt::format(", nor what {} more {} held", base::grouped(others), others == 1 ? "line" : "lines");
         text = fmt::format("{}, so {} {} held {} taken in{}{}; the rest of the journal is.", which, what,
                            one ? "it" : "they", photos == 1 ? "isn't" : "aren't",
                            whose(kept.names, held.named, held.marks_cut_short ? std::max(photos, held.named) : photos),
