@@ -3,10 +3,12 @@
 #include "app/logging/dispatcher.hpp"
 #include "base/thread.hpp"
 
+#include <unistd.h>
+
 namespace vantrel::logging {
 
 FileWriter::FileWriter(base::Fd file, DroppedLine dropped_line)
-    : file_(std::move(file)), dropped_line_(std::move(dropped_line)) {
+    : file_(std::move(file)), dropped_line_(std::move(dropped_line)), owner_(::getpid()) {
     thread_ = base::spawn_named("log-writer", [this] { run(); });
 }
 
@@ -20,6 +22,8 @@ FileWriter::~FileWriter() {
 }
 
 void FileWriter::write(std::string line) {
+    // A forked child has no writer thread (and the lock may be the parent's): it writes itself.
+    if (::getpid() != owner_) return write_all(file_.get(), line);
     std::unique_lock lock(mutex_);
     if (bytes_ + line.size() > held_bytes) {
         ++dropped_;
@@ -33,7 +37,10 @@ void FileWriter::write(std::string line) {
     const auto stuck = [this] {
         return writing_since_ && std::chrono::steady_clock::now() - *writing_since_ > stuck_after;
     };
-    while (written_count_ < mine && !stuck()) written_.wait_for(lock, stuck_after / 5);
+    // A writer that is slow to be given the processor is waited for a while, not for ever.
+    const auto until = std::chrono::steady_clock::now() + 10 * stuck_after;
+    while (written_count_ < mine && !stuck() && std::chrono::steady_clock::now() < until)
+        written_.wait_for(lock, stuck_after / 5);
 }
 
 void FileWriter::run() {

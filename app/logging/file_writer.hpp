@@ -51,6 +51,7 @@ private:
     std::uint64_t written_count_ = 0;  // of them, those written (or given up on by the file)
     std::optional<std::chrono::steady_clock::time_point> writing_since_;
     bool stopping_ = false;
+    int owner_ = 0;  // the process the thread runs in
     std::thread thread_;
 };
 

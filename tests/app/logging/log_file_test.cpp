@@ -226,6 +226,28 @@ TEST(LogFile, AFileWhoseWritesHangHoldsNoThreadThatLogs) {
     EXPECT_NE(terminal.find("line 199"), std::string::npos);
 }
 
+// A child forked from a process that logs has no writer thread of its own: its lines reach the
+// file all the same, before it ends.
+TEST(LogFile, AForkedChildsLinesReachTheFile) {
+    TempFolder config;
+    ProcessUnderTest process;
+    process.log.attach_file(open_log(config.path(), true).fd);
+    process.info("vantrel::editor", "before the fork");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        process.info("vantrel::editor", "in the child");
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    process.info("vantrel::editor", "after the child");
+    EXPECT_EQ(current(config), "[2025-03-14T09:26:53.589Z INFO vantrel::editor] before the fork\n"
+                               "[2025-03-14T09:26:53.590Z INFO vantrel::editor] in the child\n"
+                               "[2025-03-14T09:26:53.590Z INFO vantrel::editor] after the child\n");
+}
+
 TEST(LogFile, FilesTakeTheUmask) {
     TempFolder config;
     const mode_t old = ::umask(027);
