@@ -36,7 +36,7 @@ void Dispatcher::write(const base::log::Line& line) {
         if (!writer && holding_ && held_.size() < held_limit) held_.push_back(line_text(line, now, Output::file));
     }
     // Set once and kept: the write, which may wait a moment, holds no other thread's line up.
-    if (writer) writer->write(line_text(line, now, Output::file));
+    if (writer) writer->write(line_text(line, now, Output::file), line.level <= base::log::Level::info);
 }
 
 void Dispatcher::attach_file(base::Fd file) {

@@ -21,7 +21,7 @@ FileWriter::~FileWriter() {
     thread_.join();
 }
 
-void FileWriter::write(std::string line) {
+void FileWriter::write(std::string line, bool wait) {
     // A forked child has no writer thread (and the lock may be the parent's): it writes itself.
     if (::getpid() != owner_) return write_all(file_.get(), line);
     std::unique_lock lock(mutex_);
@@ -32,7 +32,8 @@ void FileWriter::write(std::string line) {
     bytes_ += line.size();
     lines_.push_back(std::move(line));
     const auto mine = ++queued_count_;
-    queued_.notify_one();
+    if (std::exchange(idle_, false)) queued_.notify_one();
+    if (!wait) return;
     // A write that has hung already isn't waited for again, nor one that hangs now.
     const auto stuck = [this] {
         return writing_since_ && std::chrono::steady_clock::now() - *writing_since_ > stuck_after;
@@ -46,7 +47,9 @@ void FileWriter::write(std::string line) {
 void FileWriter::run() {
     std::unique_lock lock(mutex_);
     for (;;) {
+        idle_ = true;
         queued_.wait(lock, [this] { return stopping_ || !lines_.empty(); });
+        idle_ = false;
         if (lines_.empty()) return;
         auto lines = std::exchange(lines_, {});
         const auto dropped = std::exchange(dropped_, 0);

@@ -35,7 +35,10 @@ public:
     FileWriter(const FileWriter&) = delete;
     FileWriter& operator=(const FileWriter&) = delete;
 
-    void write(std::string line);
+    // `wait`: whether the caller waits (a moment at most) for the line to be written. Lines of
+    // detail come by the thousand: they are handed over without waiting, and written in order
+    // before any later line that is waited for.
+    void write(std::string line, bool wait = true);
 
 private:
     void run();
@@ -50,6 +53,7 @@ private:
     std::uint64_t queued_count_ = 0;   // lines handed over so far
     std::uint64_t written_count_ = 0;  // of them, those written (or given up on by the file)
     std::optional<std::chrono::steady_clock::time_point> writing_since_;
+    bool idle_ = false;  // the thread waits for lines
     bool stopping_ = false;
     int owner_ = 0;  // the process the thread runs in
     std::thread thread_;
