@@ -5,6 +5,8 @@
 
 #include "app/logging/filter.hpp"
 
+#include <fmt/format.h>
+
 namespace vantrel::logging {
 
 void write_all(int fd, std::string_view text) {
@@ -27,22 +29,29 @@ void Dispatcher::write(const base::log::Line& line) {
         std::scoped_lock lock(terminal_mutex_);
         terminal_(line_text(line, now, Output::terminal));
     }
-    std::scoped_lock lock(file_mutex_);
-    if (file_.valid()) {
-        // One write per line: another process may append to the same file.
-        write_all(file_.get(), line_text(line, now, Output::file));
-    } else if (holding_ && held_.size() < held_limit) {
-        held_.push_back(line_text(line, now, Output::file));
+    FileWriter* writer = nullptr;
+    {
+        std::scoped_lock lock(file_mutex_);
+        writer = writer_.get();
+        if (!writer && holding_ && held_.size() < held_limit) held_.push_back(line_text(line, now, Output::file));
     }
+    // Set once and kept: the write, which may wait a moment, holds no other thread's line up.
+    if (writer) writer->write(line_text(line, now, Output::file), line.level <= base::log::Level::info);
 }
 
 void Dispatcher::attach_file(base::Fd file) {
     std::scoped_lock lock(file_mutex_);
     if (!holding_) return;
     holding_ = false;
-    file_ = std::move(file);
-    if (file_.valid())
-        for (const std::string& text : held_) write_all(file_.get(), text);
+    if (file.valid()) {
+        writer_ = std::make_unique<FileWriter>(std::move(file), [this](std::uint64_t dropped) {
+            return line_text({base::log::Level::warn, "vantrel::logging",
+                              fmt::format("{} log {} left out: the log file's disk took none for a while", dropped,
+                                          dropped == 1 ? "line was" : "lines were")},
+                             Time(std::chrono::system_clock::now()), Output::file);
+        });
+        for (std::string& text : held_) writer_->write(std::move(text));
+    }
     held_.clear();
     held_.shrink_to_fit();
 }

@@ -1,16 +1,18 @@
 #pragma once
 // The process's log sink: keeps the records the filter passes and writes each as one whole line
-// to standard error (coloured) and to the log file (plain). Until the file is attached, file
-// lines are held, so that the lines written before the single-instance handover still reach
-// the file that this process turns out to own or share.
+// to standard error (coloured) and to the log file (plain, through its own writer thread). Until
+// the file is attached, file lines are held, so that the lines written before the single-instance
+// handover still reach the file that this process turns out to own or share.
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/logging/line_format.hpp"
+#include "app/logging/file_writer.hpp"
 #include "base/fd.hpp"
 #include "base/log.hpp"
 
@@ -40,7 +42,7 @@ private:
     std::mutex file_mutex_;
     bool holding_ = true;
     std::vector<std::string> held_;
-    base::Fd file_;
+    std::unique_ptr<FileWriter> writer_;
 };
 
 // Writes the whole text, retrying short writes and interruptions; errors are dropped.

@@ -233,6 +233,9 @@ int run(int argc, char** argv, char** envp) {
     // while the catalog's flush runs. They are joined when the editor goes.
     library::wiring::stop_thumbnails(*editor);
     editor::save_open_edit(*editor);
+    // Before any step that touches a disk (which may hang until a logout's SIGKILL): what the
+    // catalog hasn't taken yet is copied into a rescue file.
+    vantrel_store::thread::QuitWait catalog_wait(editor->store);
     // A batch export stops after its photo in hand; what it didn't export is said at the next start.
     editor::batch_export::stop_at_quit(*editor);
     // Where this run ends, for the next start to reopen.
@@ -240,7 +243,7 @@ int run(int argc, char** argv, char** envp) {
     // Settings (nothing is written in display-check mode).
     editor->settings.save();
     // The catalog's flush, at most 10 s: what still can't be written goes to a rescue file.
-    (void)vantrel_store::thread::flush_at_quit(editor->store);
+    (void)catalog_wait.flush();
     // Only now is this run done with its files: the instance file goes last.
     if (own_marker) single_instance::remove_own_marker(*own_marker);
     // Unless display-check mode is on: a downloaded update is installed by the helper once this

@@ -185,6 +185,7 @@ public:
         bool moved = false;       // kept under another name
         std::uint64_t damaged = 0;  // the other lines that couldn't be read
         std::vector<std::string> names;  // the photos of those whose names can still be read
+        DamagedHeld held;                // what else they held, as far as it can be read
     };
     std::vector<JournalKeptAside> journals_kept_aside;
     // Said to the user after the open: why no backup was made, what the full check found, and

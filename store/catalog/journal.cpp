@@ -1,6 +1,7 @@
 #include "store/catalog/journal.hpp"
 
 #include "base/unicode.hpp"
+#include "store/catalog/damaged_line.hpp"
 #include "store/catalog/record_json.hpp"
 
 #include <fcntl.h>
@@ -250,23 +251,6 @@ std::optional<Record> take_journal_record(base::FileLines& lines, const base::Fi
 namespace {
 
 constexpr std::size_t damaged_names_kept = 20;
-constexpr std::size_t longest_name = 255;
-
-// The photo a damaged line was about, when its name is still there to read and show.
-std::optional<std::string> name_in_damaged_line(std::string_view line) {
-    constexpr std::string_view key = "\"file_name\":\"";
-    const auto at = line.find(key);
-    if (at == std::string_view::npos) return std::nullopt;
-    const auto from = at + key.size();
-    const auto to = line.find('"', from);
-    if (to == std::string_view::npos || to == from || to - from > longest_name) return std::nullopt;
-    const auto name = line.substr(from, to - from);
-    // Damaged bytes are no part of a name to show.
-    for (const char c : name)
-        if (static_cast<unsigned char>(c) < 0x20 || c == '\\') return std::nullopt;
-    if (!base::is_valid_utf8(name)) return std::nullopt;
-    return std::string(name);
-}
 
 }  // namespace
 
@@ -305,8 +289,9 @@ base::Result<JournalRead> replay_journal(const std::filesystem::path& path,
             auto record = take_journal_record(lines, {line, offset, false});
             if (!record) {
                 ++replay.damaged_lines;
-                if (small && replay.damaged_names.size() < damaged_names_kept)
-                    if (auto name = name_in_damaged_line(line)) replay.damaged_names.push_back(std::move(*name));
+                // What it held, as far as it can be read: the photos it names, or counts.
+                if (small) replay.damaged_held.add(read_damaged_line(line), replay.damaged_names, damaged_names_kept);
+                else ++replay.damaged_held.unknown_lines;
                 return;
             }
             ++replay.records;

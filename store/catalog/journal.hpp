@@ -4,6 +4,7 @@
 // "<crc32 of the JSON, 8 lowercase hex digits> <compact record JSON>\n".
 #include "base/error.hpp"
 #include "base/own_files.hpp"
+#include "store/catalog/damaged_line.hpp"
 #include "store/catalog/marks_record.hpp"
 #include "store/catalog/record.hpp"
 #include "store/file_io.hpp"
@@ -97,8 +98,10 @@ struct JournalRead {
     std::uint64_t records = 0;        // usable lines
     std::uint64_t damaged_lines = 0;  // unusable ones
     std::uint64_t too_long_lines = 0;  // of them, those over the cap
-    // The photos of damaged lines whose names can still be read, the first few.
+    // The photos of damaged lines whose names can still be read, the first few, and what else
+    // the damaged lines held.
     std::vector<std::string> damaged_names;
+    DamagedHeld damaged_held;
     bool whole = true;
 };
 // Each usable record of the journal, in file order, with the offset of its line; one record held

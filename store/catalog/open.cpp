@@ -343,7 +343,7 @@ base::Result<void> take_in_journal(Catalog& catalog, const std::vector<std::file
             });
             catalog.journals_kept_aside.push_back({"edit journal", kept, too_long, kept != journal_path,
                                                    replay->read.damaged_lines - too_long,
-                                                   std::move(replay->read.damaged_names)});
+                                                   std::move(replay->read.damaged_names), replay->read.damaged_held});
         } else if (auto r = catalog.journal.reset(); !r) {
             return base::fail("couldn't reset the edit journal", r.error());
         }

@@ -7,6 +7,7 @@
 #include "records/edit/edit.hpp"
 #include "store/catalog/catalog.hpp"
 #include "store/catalog/change_count.hpp"
+#include "store/catalog/damaged_line.hpp"
 #include "store/catalog/database.hpp"
 #include "store/catalog/line_json.hpp"
 #include "store/catalog/journal.hpp"
@@ -197,31 +198,15 @@ std::optional<Entry> entry_of(std::string& line, const std::string& catalog, boo
     return entry;
 }
 
-constexpr std::size_t longest_name = 255;
-
-// A name read from a damaged line, when it can be shown.
-std::optional<std::string> shown_name(std::optional<std::string> name) {
-    if (!name || name->empty() || name->size() > longest_name) return std::nullopt;
-    // Damaged bytes are no part of a name to show.
-    for (const char c : *name)
-        if (static_cast<unsigned char>(c) < 0x20 || c == '\\') return std::nullopt;
-    return name;
-}
-
 // The photo a damaged line was about, when its name is still there to read: the line's text
 // may still be whole JSON (a damaged checksum), else the name's own field is looked for.
 std::optional<std::string> name_in_damaged(std::string_view line) {
     const auto space = line.find(' ');
     if (auto members = members_of(space == std::string_view::npos ? line : line.substr(space + 1)))
-        return shown_name(std::move(members->file_name));
-    constexpr std::string_view key = "\"file_name\":\"";
-    if (const auto at = line.find(key); at != std::string_view::npos) {
-        const auto from = at + key.size();
-        const auto to = line.find('"', from);
-        if (to != std::string_view::npos && to > from && to - from <= longest_name)
-            return shown_name(std::string(line.substr(from, to - from)));
-    }
-    return std::nullopt;
+        return members->file_name ? catalog::shown_name(*members->file_name) : std::nullopt;
+    auto held = read_damaged_line(line);
+    if (held.names.empty()) return std::nullopt;
+    return std::move(held.names.front());
 }
 
 // Written under this ending first, then renamed: a start that looks meanwhile finds nothing
@@ -749,7 +734,7 @@ base::Result<void> read_each(const std::filesystem::path& file, const std::files
             // An edit this version can't read (a later one's, or one gone bad) is kept with the
             // file, like a damaged line: taken in, it would count as saved and its file go.
             if (!entry->record.edit.empty() && !vantrel_core::edit::Edit::outline_from_json(entry->record.edit)) {
-                name = shown_name(std::move(entry->record.file_name));
+                name = catalog::shown_name(entry->record.file_name);
                 entry.reset();
                 broken = true;
             }

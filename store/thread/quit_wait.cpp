@@ -2,6 +2,7 @@
 // from the wait's first moment, and kept current while it lasts: a kill during the wait (a
 // logout's SIGKILL after its SIGTERM) loses none of it. A wait that runs out keeps it for good.
 #include "base/log.hpp"
+#include "store/catalog/change_count.hpp"
 #include "store/catalog/rescue_file.hpp"
 #include "store/thread/edit_store.hpp"
 #include "store/thread/run.hpp"
@@ -83,14 +84,16 @@ void remove_copy(std::optional<std::filesystem::path>& copy) {
     copy.reset();
 }
 
+}  // namespace
+
 // The copy of the backlog kept while the quit waits: written again whenever the thread took
 // some of it, removed once the thread has all of it.
-class WaitCopy {
+class thread::QuitWait::Copy {
 public:
-    explicit WaitCopy(const EditStore& store)
+    explicit Copy(const EditStore& store)
         : store_(store), places_(rescue_file::places_for(store.catalog_folder())) {}
-    WaitCopy(const WaitCopy&) = delete;
-    WaitCopy& operator=(const WaitCopy&) = delete;
+    Copy(const Copy&) = delete;
+    Copy& operator=(const Copy&) = delete;
 
     void keep_current() {
         if (version_ && *version_ == store_.backlog().version()) return;
@@ -115,7 +118,7 @@ public:
         if (!told_) {
             told_ = true;
             base::log::info(thread::editor_log_target, "The quit waits for the edit catalog: {} kept in {} meanwhile",
-                            plural_changes(kept.entries.size()), catalog::path_text(*copy_));
+                            changes_of(kept.entries), catalog::path_text(*copy_));
         }
     }
     // The thread took everything, or a rescue file of the backlog's own replaces the copy.
@@ -127,7 +130,12 @@ public:
     }
 
 private:
-    static std::string plural_changes(std::size_t n) { return fmt::format("{} change{}", n, n == 1 ? "" : "s"); }
+    // Counted as every text counts them: marks apart from edits.
+    static std::string changes_of(const std::vector<rescue_file::Entry>& entries) {
+        catalog::ChangeCount count;
+        for (const auto& entry : entries) count.add(catalog::kind_of(entry));
+        return catalog::changes_text(count);
+    }
 
     const EditStore& store_;
     rescue_file::Places places_;
@@ -136,8 +144,10 @@ private:
     bool told_ = false;
 };
 
+namespace {
+
 // `copied` is the wait's copy, when it holds the backlog as it is: it is kept as it is then.
-void keep_backlog(const EditStore& store, WaitCopy* copied) {
+void keep_backlog(const EditStore& store, thread::QuitWait::Copy* copied) {
     std::uint64_t version = 0;
     auto [entries, pasted] = entries_of(store.backlog().take(&version));
     if (entries.empty() && pasted.empty()) return;
@@ -174,16 +184,27 @@ void keep_backlog(const EditStore& store) { keep_backlog(store, nullptr); }
 
 namespace vantrel_store::thread {
 
-std::optional<FlushAck> flush_at_quit(const std::optional<EditStore>& store, std::uint64_t seconds) {
-    if (!store) return std::nullopt;
-    WaitCopy copy(*store);
-    auto ack = flush_for_quit(*store, seconds, [&] { copy.keep_current(); });
+QuitWait::QuitWait(const std::optional<EditStore>& store) : store_(store) {
+    if (!store_) return;
+    copy_ = std::make_unique<Copy>(*store_);
+    copy_->keep_current();
+    // The open's long steps stop now: the quit's other steps go on meanwhile.
+    store_->ask_to_quit();
+}
+
+// A wait never flushed leaves its copy for the next start.
+QuitWait::~QuitWait() = default;
+
+std::optional<FlushAck> QuitWait::flush(std::uint64_t seconds) {
+    if (!store_ || !copy_) return std::nullopt;
+    auto& copy = *copy_;
+    auto ack = flush_for_quit(*store_, seconds, [&] { copy.keep_current(); });
     if (!ack) {
         base::log::error(editor_log_target, "The edit catalog didn't finish saving");
         // What the thread hasn't taken yet can't wait for it: kept like a full disk's edits, in
         // the wait's copy when that holds it all.
         copy.keep_current();
-        keep_backlog(*store, &copy);
+        keep_backlog(*store_, &copy);
     } else if (ack->saves_lost > 0 || !ack->lost.empty()) {
         // What waits and a rescue file took is kept, not lost: that is logged where it went.
         const auto marks = std::min<std::uint64_t>(ack->marks_lost, ack->lost.size());
@@ -191,7 +212,12 @@ std::optional<FlushAck> flush_at_quit(const std::optional<EditStore>& store, std
                          catalog::changes_text({ack->saves_lost + ack->lost.size() - marks, marks}));
     }
     copy.drop();
+    copy_.reset();
     return ack;
+}
+
+std::optional<FlushAck> flush_at_quit(const std::optional<EditStore>& store, std::uint64_t seconds) {
+    return QuitWait(store).flush(seconds);
 }
 
 }  // namespace vantrel_store::thread

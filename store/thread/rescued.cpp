@@ -46,12 +46,14 @@ Rescued Server::take_in_rescued() {
         const bool read_only = store_->catalog.read_only;
         catalog::ChangeCount saved, waiting;
         bool wrote = false;  // whether any of its entries changed a row
+        bool held = false;   // whether any of them was an edit or marks, new or in already
         // Each entry is taken in as it is read: a large file is never held whole.
         const auto take = [&](rescue_file::Entry entry) {
             if (read_only) return show_read_only(std::move(entry), rescued);
             // Neither written nor waiting: the file, which stays whole, gives it again.
             if (quit_asked()) return;
             const std::filesystem::path photo(entry.record.path);
+            held = held || entry.changes_edit();
             const auto kind = catalog::kind_in(store_->catalog, entry);
             const bool marks = kind == catalog::ChangeKind::marks;
             // Written first whatever else waits for the photo: newer-wins keeps the order of
@@ -149,8 +151,10 @@ Rescued Server::take_in_rescued() {
         rescued.marks += saved.marks;
         rescued.marks_waiting += waiting.marks;
         rescue_files_[file] = wrote;
+        // Each file that held what is saved now is named, also one whose changes another file
+        // (a copy made for a kill) gave first.
         if (!waiting.empty()) rescued.files.push_back(catalog::path_text(file));
-        else if (wrote) rescued.saved_files.push_back(catalog::path_text(file));
+        if (wrote || (held && waiting.empty())) rescued.saved_files.push_back(catalog::path_text(file));
     }
     settle_rescue_files();
     // Where the damaged files really are now: set aside, or left where they were.

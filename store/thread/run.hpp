@@ -44,7 +44,7 @@ void on_catalog_event(const Ui& ui, std::string text);
 struct Rescued {
     std::uint64_t edits = 0;                // written into the catalog
     std::uint64_t marks = 0;                // photos whose marks alone were written
-    std::vector<std::string> saved_files;   // files whose entries are all in the catalog now
+    std::vector<std::string> saved_files;   // files whose entries are in the catalog now, all or some
     std::vector<std::string> told;          // blind edits kept beside a saved one
     std::uint64_t waiting = 0;              // entries that show and wait for room
     std::uint64_t marks_waiting = 0;        // of the photos' marks alone
@@ -109,8 +109,29 @@ void run(base::Receiver<StoreRequest> requests, std::filesystem::path folder, Ui
 std::optional<EditStore> start(const std::optional<std::filesystem::path>& config_dir, bool keep_edits_in_folders,
                                Ui ui);
 
-// The quit sequence's flush: at most `seconds`; what can't be written goes to a rescue file.
-// Logs when saving didn't finish; none when the thread didn't answer in time.
+// The quit's wait for the thread, begun as the quit's first act: what the thread hasn't taken yet
+// is copied into a rescue file at once, before the quit's other steps touch a disk (settings,
+// the window's state, a stopped export's note, logs), any of which may hang on a stuck disk
+// until a logout's SIGKILL. The flush keeps the copy current while it waits.
+class QuitWait {
+public:
+    explicit QuitWait(const std::optional<EditStore>& store);
+    ~QuitWait();
+    QuitWait(const QuitWait&) = delete;
+    QuitWait& operator=(const QuitWait&) = delete;
+
+    // The quit sequence's flush: at most `seconds`; what can't be written goes to a rescue file.
+    // Logs when saving didn't finish; none when the thread didn't answer in time.
+    std::optional<FlushAck> flush(std::uint64_t seconds = 10);
+
+    class Copy;  // the rescue file kept while the wait lasts
+
+private:
+    const std::optional<EditStore>& store_;
+    std::unique_ptr<Copy> copy_;
+};
+
+// Both at once, for a quit with nothing between them.
 std::optional<FlushAck> flush_at_quit(const std::optional<EditStore>& store, std::uint64_t seconds = 10);
 
 }  // namespace vantrel_store::thread

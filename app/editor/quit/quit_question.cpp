@@ -65,6 +65,40 @@ void end_saving_text(ui::MainWindowRoot& window) {
         end_work_status(window, shown);
 }
 
+void follow_edits(Editor& editor, ui::MainWindowRoot& window);
+
+// The store is asked again this often while the edits question is up.
+constexpr Millis kFollow{500};
+
+// The edits question shows what waits now: the question is asked again while it is up, and its
+// figures follow the answer. Once nothing waits (a held catalog let go, and its changes were
+// written or refused) it goes; the window stays, with what the store said of them.
+void ask_again_later(Editor& editor) {
+    editor.quit.deadline = ui_timers().start(kFollow, false, [] { shared::hand_to_ui(shared::Job(follow_edits)); });
+}
+
+void followed(Editor& editor, ui::MainWindowRoot& window, const vantrel_store::FlushAck& ack) {
+    if (editor.quit.step != QuitAsking::Step::asking_edits) return;
+    if (ack.waiting == 0 && ack.marks_waiting == 0) {
+        editor.quit.step = QuitAsking::Step::none;
+        editor.quit.deadline.reset();
+        dialogs_of(window).set_quit_prompt_visible(false);
+        return;
+    }
+    const auto question = edits_question(ack);
+    const auto& dialogs = dialogs_of(window);
+    if (dialogs.quit_prompt_title() != question.title || dialogs.quit_prompt_message() != question.message)
+        show(window, question);
+    ask_again_later(editor);
+}
+
+void follow_edits(Editor& editor, ui::MainWindowRoot&) {
+    if (editor.quit.step != QuitAsking::Step::asking_edits || !editor.store) return;
+    (void)vantrel_store::ask_waiting(*editor.store, [](const vantrel_store::FlushAck& ack) {
+        shared::hand_to_ui(shared::Job([ack](Editor& e, ui::MainWindowRoot& w) { followed(e, w, ack); }));
+    });
+}
+
 void heard(Editor& editor, ui::MainWindowRoot& window, const vantrel_store::FlushAck& ack) {
     if (editor.quit.step != QuitAsking::Step::checking) return;
     editor.quit.deadline.reset();
@@ -72,6 +106,7 @@ void heard(Editor& editor, ui::MainWindowRoot& window, const vantrel_store::Flus
     if (ack.waiting == 0 && ack.marks_waiting == 0) return close_now(editor, window);
     editor.quit.step = QuitAsking::Step::asking_edits;
     show(window, edits_question(ack));
+    ask_again_later(editor);
 }
 
 // While the close waits for the store's answer: what is still to be saved shows in the status
@@ -233,6 +268,7 @@ void answer(Editor& editor, ui::MainWindowRoot& window, bool quit) {
     if (step != QuitAsking::Step::asking_export && step != QuitAsking::Step::asking_edits) return;
     dialogs_of(window).set_quit_prompt_visible(false);
     editor.quit.step = QuitAsking::Step::none;
+    if (step == QuitAsking::Step::asking_edits) editor.quit.deadline.reset();
     if (step == QuitAsking::Step::asking_export) {
         if (!quit) return;
         editor.quit.export_stopped = true;

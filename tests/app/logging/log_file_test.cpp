@@ -6,6 +6,10 @@
 #include <csignal>
 #include <sys/wait.h>
 #include <thread>
+#include <fcntl.h>
+#include <future>
+
+#include "support/deadline.hpp"
 
 #include "app/logging/dispatcher.hpp"
 #include "app/logging/log_file.hpp"
@@ -167,6 +171,81 @@ TEST(LogFile, LinesFromManyThreadsStayWhole) {
         }
         EXPECT_EQ(count, 2000);
     }
+}
+
+// A log file whose writes hang (its disk frozen) holds no thread that logs: the first line waits
+// a moment, later ones not at all, and lines past what may be held are left out and counted.
+// Once the file takes lines again, every line held is there, in order.
+TEST(LogFile, AFileWhoseWritesHangHoldsNoThreadThatLogs) {
+    TempFolder dir;
+    const auto fifo = dir / "stuck.log";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    base::Fd file(::open(fifo.c_str(), O_RDWR | O_CLOEXEC));
+    base::Fd reader(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    ASSERT_TRUE(file.valid() && reader.valid());
+    {
+        // Full: the next write to it waits until something is read.
+        base::Fd filler(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+        ASSERT_TRUE(filler.valid());
+        const std::string block(4096, 'f');
+        while (::write(filler.get(), block.data(), block.size()) > 0) {
+        }
+    }
+    std::string terminal;
+    auto log = std::make_unique<Dispatcher>([&terminal](std::string_view text) { terminal += text; }, StepClock{});
+    log->attach_file(std::move(file));
+    auto logged = std::async(std::launch::async, [&log] {
+        for (int i = 0; i < 200; ++i) log->write({Level::info, "vantrel::editor", fmt::format("line {}", i)});
+        for (int i = 0; i < 6; ++i) log->write({Level::info, "vantrel::editor", std::string(1 << 20, 'b')});
+    });
+    EXPECT_EQ(logged.wait_for(test_support::stretched(std::chrono::seconds(20))), std::future_status::ready)
+        << "a thread that logs waits for the stuck file";
+
+    // The file takes lines again.
+    ASSERT_EQ(::fcntl(reader.get(), F_SETFL, 0), 0);
+    std::string read;
+    std::thread drain([&] {
+        char buffer[65536];
+        for (ssize_t n; (n = ::read(reader.get(), buffer, sizeof buffer)) > 0;) read.append(buffer, n);
+    });
+    logged.wait();
+    log.reset();
+    drain.join();
+    std::vector<std::string> lines;
+    std::istringstream in(read.substr(read.find_first_not_of('f')));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_GE(lines.size(), 202u);
+    for (int i = 0; i < 200; ++i) EXPECT_TRUE(lines[i].ends_with(fmt::format("] line {}", i))) << lines[i];
+    // Some of the large ones fit in what is held, the rest are left out and said so, last.
+    const auto large = lines.size() - 201;
+    EXPECT_GE(large, 1u);
+    EXPECT_LT(large, 6u);
+    EXPECT_THAT(lines.back(), testing::MatchesRegex(fmt::format(".*WARN vantrel::logging\\] {} log lines were left "
+                                                                "out: the log file's disk took none for a while",
+                                                                6 - large)));
+    EXPECT_NE(terminal.find("line 199"), std::string::npos);
+}
+
+// A child forked from a process that logs has no writer thread of its own: its lines reach the
+// file all the same, before it ends.
+TEST(LogFile, AForkedChildsLinesReachTheFile) {
+    TempFolder config;
+    ProcessUnderTest process;
+    process.log.attach_file(open_log(config.path(), true).fd);
+    process.info("vantrel::editor", "before the fork");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        process.info("vantrel::editor", "in the child");
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    process.info("vantrel::editor", "after the child");
+    EXPECT_EQ(current(config), "[2025-03-14T09:26:53.589Z INFO vantrel::editor] before the fork\n"
+                               "[2025-03-14T09:26:53.590Z INFO vantrel::editor] in the child\n"
+                               "[2025-03-14T09:26:53.590Z INFO vantrel::editor] after the child\n");
 }
 
 TEST(LogFile, FilesTakeTheUmask) {

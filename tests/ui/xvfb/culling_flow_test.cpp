@@ -8,6 +8,7 @@
 #include "store/catalog/store.hpp"
 #include "support/temp_folder.hpp"
 #include "ui/x_display.hpp"
+#include "ui/xvfb/child_keys.hpp"
 #include "ui/xvfb/child_window.hpp"
 #include "ui/xvfb/pixel_counts.hpp"
 #include "ui/xvfb/plain_photo.hpp"
@@ -49,17 +50,7 @@ int grid_stars(const QImage& shot) { return pixels_near(shot, star_colour, 50, 8
 class Keys {
 public:
     explicit Keys(XDisplay& display) : display_(display) {}
-    // Presses the keys in order and lets them go in reverse.
-    void chord(std::initializer_list<std::uint32_t> symbols) {
-        std::vector<std::uint32_t> codes;
-        for (auto symbol : symbols) {
-            const auto code = display_.key_code(symbol);
-            ASSERT_TRUE(code) << symbol;
-            codes.push_back(*code);
-        }
-        for (auto code : codes) display_.press_key(code);
-        for (auto it = codes.rbegin(); it != codes.rend(); ++it) display_.release_key(*it);
-    }
+    void chord(std::initializer_list<std::uint32_t> symbols) { vantrel::tests::ChildKeys(display_).chord(symbols); }
     void click(QPoint at, bool with_shift = false) {
         const auto shift = display_.key_code(shift_symbol);
         if (with_shift && shift) display_.press_key(*shift);

@@ -234,23 +234,29 @@ TEST(XvfbQuitQuestion, AStartOnAStillFullDiskShowsWhatTheLastQuitKeptAndTheQuest
     first.stop();
 }
 
+// The window over photos/a.jpg, whose saved edit (exposure 2.05) is in a catalog `other` holds,
+// as another window does.
+void start_with_catalog_held(tests::EditorWindow& window, std::optional<vantrel_store::catalog::Store>& other) {
+    namespace catalog = vantrel_store::catalog;
+    const auto photos = window.folder.path() / "photos";
+    std::filesystem::create_directories(photos);
+    const std::string command = std::string(SAMPLE_PHOTO_TOOL) + " '" + (photos / "a.jpg").string() + "' 600 400 >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    other.emplace(catalog::Catalog::open(window.folder.path() / "config" / "vantrel" / "Catalog").value());
+    vantrel_core::edit::Edit saved;
+    saved.develop.exposure = 2.05f;
+    ASSERT_TRUE(catalog::Catalog::save_edit(*other, photos / "a.jpg", saved));
+    window.start_on_library(SAMPLE_PHOTO_TOOL, {"a.jpg"});
+}
+
 // Another window holds the catalog: the photos show without their saved edits and the status line
 // says so; once it lets go, the open photo shows its saved edit.
 TEST(XvfbQuitQuestion, ACatalogInUseSaysEditsAreHiddenAndShowsThemOnceFree) {
     tests::EditorWindow window;
     const test_support::EnvVar data_home("XDG_DATA_HOME", (window.folder.path() / "data").string());
     const auto photos = window.folder.path() / "photos";
-    std::filesystem::create_directories(photos);
-    const std::string command = std::string(SAMPLE_PHOTO_TOOL) + " '" + (photos / "a.jpg").string() + "' 600 400 >/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    namespace catalog = vantrel_store::catalog;
-    std::optional<catalog::Store> other(
-        catalog::Catalog::open(window.folder.path() / "config" / "vantrel" / "Catalog").value());
-    vantrel_core::edit::Edit saved;
-    saved.develop.exposure = 2.05f;
-    ASSERT_TRUE(catalog::Catalog::save_edit(*other, photos / "a.jpg", saved));
-    window.start_on_library(SAMPLE_PHOTO_TOOL, {"a.jpg"});
-    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    std::optional<vantrel_store::catalog::Store> other;
+    ASSERT_NO_FATAL_FAILURE(start_with_catalog_held(window, other));
     auto& dialogs = window.globals().get<DialogsState>();
     ASSERT_TRUE(test_support::spin_until([&] { return dialogs.notice_visible(); }, std::chrono::seconds(40)));
     EXPECT_NE(dialogs.notice_text().toStdString().find("in use by another VANTReL window"), std::string::npos);
@@ -269,6 +275,48 @@ TEST(XvfbQuitQuestion, ACatalogInUseSaysEditsAreHiddenAndShowsThemOnceFree) {
     EXPECT_FALSE(window.cell->borrow()->edits_hidden);
     EXPECT_TRUE(window.globals().get<ui::globals::EditorState>().raw_engine_notice().isEmpty());
     save_shot(*window.window, "edits_shown_once_free.png");
+    window.stop();
+}
+
+// A change made while another window holds the catalog waits, and the close asks about it. The
+// other window lets go while the question is up: the change is taken (written, or refused over a
+// saved edit it never saw), nothing waits any more, and the question goes rather than offer to
+// keep it in a rescue file. The window stays; its next close asks nothing and keeps no file.
+TEST(XvfbQuitQuestion, TheEditsQuestionGoesOnceAHeldCatalogTookWhatWaited) {
+    tests::EditorWindow window;
+    const test_support::EnvVar data_home("XDG_DATA_HOME", (window.folder.path() / "data").string());
+    const auto photos = window.folder.path() / "photos";
+    std::optional<vantrel_store::catalog::Store> other;
+    ASSERT_NO_FATAL_FAILURE(start_with_catalog_held(window, other));
+    auto& dialogs = window.globals().get<DialogsState>();
+    ASSERT_TRUE(test_support::spin_until([&] { return dialogs.notice_visible(); }, std::chrono::seconds(40)));
+    dialogs.set_notice_visible(false);
+    window.window->set_editor_showing(true);
+    ASSERT_NO_FATAL_FAILURE(window.open_photo(photos / "a.jpg"));
+    {
+        auto editor = window.cell->borrow_mut();
+        editor->edit.develop.exposure = 0.4f;
+        editor::save_open_edit(*editor);
+    }
+    ASSERT_TRUE(test_support::spin_until([&] { return dialogs.notice_visible(); }, std::chrono::seconds(20)));
+    dialogs.set_notice_visible(false);
+    window.window->close();
+    ASSERT_TRUE(test_support::spin_until([&] { return dialogs.quit_prompt_visible(); }, std::chrono::seconds(20)));
+    const auto asked = dialogs.quit_prompt_message().toStdString();
+    EXPECT_NE(asked.find("in use by another VANTReL window"), std::string::npos) << asked;
+    save_shot(*window.window, "quit_question_held_catalog.png");
+
+    other.reset();
+    EXPECT_TRUE(test_support::spin_until([&] { return !dialogs.quit_prompt_visible(); }, std::chrono::seconds(40)))
+        << dialogs.quit_prompt_message().toStdString();
+    EXPECT_TRUE(window.window->isVisible());
+    save_shot(*window.window, "quit_question_gone_once_free.png");
+    window.window->close();
+    ASSERT_TRUE(test_support::spin_until([&] { return !window.window->isVisible(); }, std::chrono::seconds(20)));
+    EXPECT_FALSE(dialogs.quit_prompt_visible());
+    const auto kept = vantrel_store::thread::flush_at_quit(window.cell->borrow()->store);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->rescued, 0u);
     window.stop();
 }
 

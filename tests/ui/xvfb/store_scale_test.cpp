@@ -20,7 +20,9 @@
 #include "support/temp_folder.hpp"
 #include "ui/x_display.hpp"
 #include "ui/xvfb/catalog_copy.hpp"
+#include "ui/xvfb/child_keys.hpp"
 #include "ui/xvfb/child_window.hpp"
+#include "ui/xvfb/own_disk.hpp"
 #include "ui/xvfb/pixel_counts.hpp"
 
 #include <fcntl.h>
@@ -53,7 +55,6 @@ using vantrel::tests::eventually;
 using vantrel::tests::XDisplay;
 using vantrel_core::edit::PhotoFlag;
 
-constexpr std::uint32_t control = 0xffe3;
 const QColor star_colour("#ffd76a");
 
 // `count` photos of 96 × 64 in a folder, each its own file: the same pixels with a tail of
@@ -84,35 +85,7 @@ std::vector<std::string> environment(const fs::path& home) {
     return env;
 }
 
-class Keys {
-public:
-    explicit Keys(XDisplay& display) : display_(display) {}
-    void chord(std::initializer_list<std::uint32_t> symbols) {
-        std::vector<std::uint8_t> codes;
-        for (auto symbol : symbols) {
-            const auto code = display_.key_code(symbol);
-            ASSERT_TRUE(code) << symbol;
-            codes.push_back(*code);
-        }
-        for (auto code : codes) display_.press_key(code);
-        for (auto it = codes.rbegin(); it != codes.rend(); ++it) display_.release_key(*it);
-    }
-    void click(int x, int y) {
-        display_.move_pointer(x, y);
-        display_.press_button(1);
-        display_.release_button(1);
-    }
-    // A click on the grid, then Ctrl+A: every photo of the folder selected.
-    void select_all() {
-        click(300, 300);
-        std::this_thread::sleep_for(200ms);
-        chord({control, 'a'});
-        std::this_thread::sleep_for(200ms);
-    }
-
-private:
-    XDisplay& display_;
-};
+using Keys = vantrel::tests::ChildKeys;
 
 // The photos a copy of the catalog holds with the rating and flag given (the flag's JSON name).
 std::int64_t held_with(const fs::path& home, int stars, std::string_view flag) {
@@ -333,38 +306,7 @@ TEST(StoreAtScale, ABurstOfKeysOnASelectionThenAKillKeepsTheLastMarks) {
     EXPECT_EQ(shown_next(home.path(), photos), std::vector<std::string>(photos.size(), "3 1"));
 }
 
-// The catalog's folder on a disk of its own, which can be frozen as a stuck disk is: every write
-// to it waits until it thaws. Thawed and unmounted when dropped.
-class OwnDisk {
-public:
-    OwnDisk(const fs::path& image, const fs::path& at) : at_(at) {
-        fs::create_directories(at);
-        const auto made = std::system(fmt::format("truncate -s 64M '{}' && mkfs.ext4 -q '{}' 2>/dev/null && "
-                                                  "mount -o loop '{}' '{}' 2>/dev/null",
-                                                  image.string(), image.string(), image.string(), at.string())
-                                          .c_str());
-        mounted_ = made == 0;
-    }
-    ~OwnDisk() {
-        thaw();
-        if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
-    }
-    bool mounted() const { return mounted_; }
-    bool freeze() {
-        fd_ = ::open(at_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        return fd_ >= 0 && ::ioctl(fd_, FIFREEZE, 0) == 0;
-    }
-    void thaw() {
-        if (fd_ < 0) return;
-        (void)::ioctl(fd_, FITHAW, 0);
-        ::close(std::exchange(fd_, -1));
-    }
-
-private:
-    fs::path at_;
-    bool mounted_ = false;
-    int fd_ = -1;
-};
+using vantrel::tests::OwnDisk;
 
 TEST(StoreAtScale, AKillDuringTheQuitsWaitForAStuckCatalogLosesNoMark) {
     if (::geteuid() != 0) GTEST_SKIP() << "a disk of its own needs root";
