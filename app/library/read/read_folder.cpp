@@ -1,6 +1,7 @@
 #include "app/library/read/read_folder.hpp"
 
 #include "app/library/read/natural_cmp.hpp"
+#include "io/import/card_files.hpp"
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -41,15 +42,22 @@ void append_photos(const std::filesystem::path& folder, const IsImageFile& is_im
 
 base::Result<std::vector<LibraryPhoto>> scan_dcim(const std::filesystem::path& card, const IsImageFile& is_image_file,
                                                   std::size_t* left_out, std::size_t* folders_left_out) {
-    const auto dcim = card / "DCIM";
-    if (auto ok = check_folder(dcim); !ok) return std::unexpected(ok.error());
+    // The card's photos as its panel and its import count them.
+    auto card_files = vantrel_io::import::list_card(card, false, is_image_file);
+    if (!card_files) return std::unexpected(card_files.error());
+    auto& folders = card_files->folders;
+    // "DCIM" itself first, then its sub-folders in natural order.
+    std::stable_sort(folders.begin() + 1, folders.end(),
+                     [](const auto& a, const auto& b) { return natural_cmp(a.path.native(), b.path.native()) < 0; });
     std::vector<LibraryPhoto> out;
-    std::size_t missed = 0;
-    append_photos(dcim, is_image_file, out, &missed);
-    auto folders = collect(subfolders(dcim), folders_left_out);
-    sort_paths(folders);
-    for (const auto& sub : folders) append_photos(sub, is_image_file, out, &missed);
-    if (left_out) *left_out += missed;
+    for (auto& folder : folders) {
+        std::vector<std::filesystem::path> paths;
+        for (auto& file : folder.files) paths.push_back(std::move(file.path));
+        sort_paths(paths);
+        for (auto& path : paths) out.push_back(photo_at(std::move(path)));
+    }
+    if (left_out) *left_out += card_files->names_left_out;
+    if (folders_left_out) *folders_left_out += card_files->folders_left_out;
     return out;
 }
 
