@@ -18,6 +18,13 @@ LibraryPhoto photo_at(std::filesystem::path path) {
                               st.st_mtim.tv_nsec);
 }
 
+// A regular file as the card's listing looked at it, without a second look; anything else (a
+// link) is followed, as a plain folder's photos are.
+LibraryPhoto photo_of(vantrel_io::import::CardFile file) {
+    if (!file.modified) return photo_at(std::move(file.path));
+    return LibraryPhoto::make(std::move(file.path), file.size, file.modified->seconds, file.modified->nanoseconds);
+}
+
 base::Result<void> check_folder(const std::filesystem::path& folder) {
     struct stat st {};
     if (::stat(folder.c_str(), &st) != 0) return std::unexpected(base::os_error(errno));
@@ -51,10 +58,9 @@ base::Result<std::vector<LibraryPhoto>> scan_dcim(const std::filesystem::path& c
                      [](const auto& a, const auto& b) { return natural_cmp(a.path.native(), b.path.native()) < 0; });
     std::vector<LibraryPhoto> out;
     for (auto& folder : folders) {
-        std::vector<std::filesystem::path> paths;
-        for (auto& file : folder.files) paths.push_back(std::move(file.path));
-        sort_paths(paths);
-        for (auto& path : paths) out.push_back(photo_at(std::move(path)));
+        std::stable_sort(folder.files.begin(), folder.files.end(),
+                         [](const auto& a, const auto& b) { return natural_cmp(a.path.native(), b.path.native()) < 0; });
+        for (auto& file : folder.files) out.push_back(photo_of(std::move(file)));
     }
     if (left_out) *left_out += card_files->names_left_out;
     if (folders_left_out) *folders_left_out += card_files->folders_left_out;
