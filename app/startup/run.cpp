@@ -24,6 +24,7 @@
 #include "app/startup/overrides.hpp"
 #include "app/startup/qt_gpu.hpp"
 #include "app/startup/quit_signals.hpp"
+#include "app/startup/toolkit_start.hpp"
 #include "app/update/apply_pending.hpp"
 #include "app/window/create_main_window.hpp"
 #include "base/log.hpp"
@@ -126,8 +127,10 @@ int run(int argc, char** argv, char** envp) {
     for (auto engine : engines) names.push_back(raw_engine_name(engine));
     base::log::info("vantrel::raw_engines", "RAW engines: {}", fmt::join(names, ", "));
 
-    // Without a display the toolkit would abort the process.
-    if (auto display = probe_display(env); !display) {
+    // Without a display the toolkit would abort the process. The display is held until the
+    // toolkit's own connection is up.
+    auto display = probe_display(env);
+    if (!display) {
         print_error(display.error());
         return 1;
     }
@@ -136,7 +139,13 @@ int run(int argc, char** argv, char** envp) {
     select_qt_backend(vulkan);
     int qt_argc = 1;
     char* qt_argv[] = {argv[0], nullptr};
+    ToolkitStartGuard toolkit_start([&env] {
+        print_error(unreachable_display_text(env));
+        reports::flush_at_exit();
+    });
     profiling::WatchedApplication app(qt_argc, qt_argv);
+    toolkit_start.end();
+    display->release();
     // A profiling run logs every UI-thread stall over 50 ms.
     const auto stall_watch = profiling::stall_watch_from_environment();
 

@@ -10,9 +10,8 @@
 
 namespace vantrel_io::import {
 
-// The photos (and, when asked, videos) directly inside card_root/DCIM and inside its visible
-// sub-folders one level down, sorted by path component by component. Fails only when DCIM
-// can't be listed.
+// The photos (and, when asked, videos) to copy from the card (those of list_card that aren't left
+// out), sorted by path component by component. Fails only when DCIM can't be listed.
 base::Result<std::vector<std::filesystem::path>> scan_card(const std::filesystem::path& card_root,
                                                            bool include_videos);
 

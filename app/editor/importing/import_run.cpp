@@ -1,10 +1,13 @@
 #include "app/editor/importing/import_run.hpp"
 
+#include "app/editor/batch_export/left_out.hpp"
 #include "app/library/model/library.hpp"
 #include "app/library/model/places.hpp"
 #include "base/duration_text.hpp"
 #include "base/log.hpp"
 #include "base/unicode.hpp"
+#include "base/count_text.hpp"
+#include "io/import/card_files.hpp"
 #include "io/import/import.hpp"
 
 #include <fmt/format.h>
@@ -16,27 +19,58 @@
 
 namespace vantrel::editor::importing {
 
+namespace {
+
+namespace card = vantrel_io::import;
+
+// The card's files the import goes through, each looked at by the rule every view of the card
+// counts by: the whole card in path order, or the photos the user chose.
+base::Result<std::vector<card::CardFile>> files_of(const ImportJob& job) {
+    std::vector<card::CardFile> files;
+    if (job.photos) {
+        for (const auto& path : *job.photos)
+            files.push_back(card::card_file(path, card::card_kind(path, true, {}).value_or(card::CardKind::image)));
+        return files;
+    }
+    auto listing = card::list_card(job.card, job.videos);
+    if (!listing) return std::unexpected(listing.error());
+    for (auto& folder : listing->folders)
+        for (auto& file : folder.files) files.push_back(std::move(file));
+    // path's operator< compares component by component, bytewise within one.
+    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.path < b.path; });
+    return files;
+}
+
+// A card's file as a notice names it: below "DCIM", so that two camera folders' IMG_0001.JPG
+// are told apart.
+std::string card_name(const std::filesystem::path& file, const std::filesystem::path& card_root) {
+    const auto below = file.lexically_relative(card_root / "DCIM");
+    const bool inside = !below.empty() && *below.begin() != "..";
+    return base::lossy_utf8((inside ? below : file.filename()).native());
+}
+
+}  // namespace
+
 ImportOutcome run(const ImportJob& job, const std::function<void(std::size_t, std::size_t)>& progress) {
     const auto start = std::chrono::steady_clock::now();
     ImportOutcome outcome{job.destination, Imported{}, {}};
-    std::vector<std::filesystem::path> files;
-    if (job.photos) {
-        files = *job.photos;
-    } else if (auto listed = vantrel_io::import::scan_card(job.card, job.videos)) {
-        files = std::move(*listed);
-    } else {
-        outcome.result = std::unexpected(listed.error());
-    }
+    auto files = files_of(job);
+    if (!files) outcome.result = std::unexpected(files.error());
     if (outcome.result) {
         Imported& done = *outcome.result;
         std::optional<std::string> newest_date;
-        for (std::size_t i = 0; i < files.size(); ++i) {
+        for (std::size_t i = 0; i < files->size(); ++i) {
             if (job.stop->load()) {
                 done.stopped = true;
                 break;
             }
-            if (progress) progress(i, files.size());
-            const auto& source = files[i];
+            if (progress) progress(i, files->size());
+            const auto& file = (*files)[i];
+            const auto& source = file.path;
+            if (file.left_out) {
+                done.left_out.push_back(card_name(source, job.card) + ": " + *file.left_out);
+                continue;
+            }
             const auto date = job.by_date ? vantrel_io::import::capture_date(source) : std::nullopt;
             const auto folder = vantrel_io::import::dated_folder(job.destination, job.by_date, date);
             auto copied = vantrel_io::import::copy_file(source, folder);
@@ -54,6 +88,8 @@ ImportOutcome run(const ImportJob& job, const std::function<void(std::size_t, st
             }
             done.files.push_back(std::move(copied->path));
         }
+        if (!done.left_out.empty())
+            base::log::info(kTarget, "Left out of the import, as they can't be opened: {}", fmt::join(done.left_out, "; "));
         done.shown_folder = folder_to_show(done);
         if (done.shown_folder) done.opened_folders = folders_down_to(done.files, *common_folder(done.files));
     }
@@ -86,7 +122,23 @@ std::string finish_message(const Imported& imported, const std::filesystem::path
             : fmt::format("Imported {} to {} {}", photos_text(imported.copied), base::lossy_utf8(destination.native()),
                           base::took_text(elapsed, 0));
     if (imported.already_there > 0) message += fmt::format(" ({} already there)", library::format_count(imported.already_there));
+    if (const auto n = imported.left_out.size(); n > 0)
+        message += fmt::format("; {} left out: {} can't be opened", base::grouped(n), n == 1 ? "it" : "they");
     return message;
+}
+
+std::optional<std::pair<std::string, std::string>> unimported_notice(const Imported& imported) {
+    const auto lines = [](const std::vector<std::string>& names) {
+        return batch_export::listed_lines(names, batch_export::kNamesShown);
+    };
+    const auto left_out = [&] { return fmt::format("{} left out", photos_text(imported.left_out.size())); };
+    if (!imported.failures.empty()) {
+        std::string text = lines(imported.failures);
+        if (!imported.left_out.empty()) text += fmt::format("\n\n{}:\n{}", left_out(), lines(imported.left_out));
+        return std::pair{fmt::format("{} couldn't be imported", photos_text(imported.failures.size())), std::move(text)};
+    }
+    if (imported.left_out.empty()) return std::nullopt;
+    return std::pair{left_out(), lines(imported.left_out)};
 }
 
 std::optional<std::filesystem::path> common_folder(const std::vector<std::filesystem::path>& files) {

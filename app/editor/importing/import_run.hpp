@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vantrel::editor::importing {
@@ -42,6 +43,8 @@ struct Imported {
     // folders the sidebar shows opened under their common one (`folders_down_to`).
     std::optional<std::filesystem::path> shown_folder;
     std::vector<std::filesystem::path> opened_folders;
+    // The card's photos that can't be opened, so aren't copied: "{folder/name}: {why}".
+    std::vector<std::string> left_out;
 };
 
 struct ImportOutcome {
@@ -59,9 +62,12 @@ ImportOutcome run(const ImportJob& job, const std::function<void(std::size_t, st
 std::string photos_text(std::uint64_t count);
 // "3 of 120".
 std::string progress_text(std::size_t position, std::size_t count);
-// The line the end of an import shows.
+// The line the end of an import shows; what it left out is counted with the reason.
 std::string finish_message(const Imported& imported, const std::filesystem::path& destination,
                            std::chrono::nanoseconds elapsed);
+// The notice of the photos an import couldn't copy or left out, each named with its reason
+// (title, text); none when there are neither.
+std::optional<std::pair<std::string, std::string>> unimported_notice(const Imported& imported);
 // The destination folder's name as the import dialog shows it: its last component, separators
 // and "." at its end passed over (/media/photos/ is photos); empty when it ends in no name (the
 // root, "..").

@@ -126,9 +126,7 @@ void finish(Editor& editor, ui::MainWindowRoot& window, const ImportOutcome& out
         base::log::info(kTarget, "{}", message);
         window.set_status_text(qs(message));
         show_status(window, qs(message));
-        if (!imported.failures.empty())
-            show_notice(window, qs(fmt::format("{} couldn't be imported", photos_text(imported.failures.size()))),
-                        qs(fmt::format("{}", fmt::join(imported.failures, "\n"))));
+        if (const auto notice = unimported_notice(imported)) show_notice(window, qs(notice->first), qs(notice->second));
         if (!imported.stopped && !window.editor_showing()) {
             // The folder opens once this job has let go of the editor.
             if (const auto& folder = imported.shown_folder) {

@@ -10,6 +10,8 @@
 #include "base/log.hpp"
 #include "base/unicode.hpp"
 
+#include <fmt/format.h>
+
 #include <system_error>
 #include <thread>
 
@@ -28,6 +30,12 @@ void open_folder(const std::shared_ptr<EditorCell>& cell, const std::filesystem:
         auto& library = *editor->library;
         auto written = written_form(folder, library.places.places);
         if (!library.folder || !library::same_path(*library.folder, written)) {
+            // Every way to a folder meets here: what isn't one is said once, and the library
+            // keeps the folder it shows instead of emptying for a read that can only fail.
+            if (const auto refused = not_a_folder(written)) {
+                show_notice(*editor->window, QStringLiteral("Couldn't open the folder"), QString::fromStdString(*refused));
+                return;
+            }
             library::wiring::open_folder(*editor, written, std::move(select),
                                          [written](library::Library& l, const base::Error* e) { on_folder_opened(written, l, e); });
         }
@@ -45,17 +53,6 @@ void open_folder_plain(const std::shared_ptr<EditorCell>& cell, const std::files
 }
 
 void open_picked_folder(const std::shared_ptr<EditorCell>& cell, const std::filesystem::path& picked) {
-    // A stat waits for nothing (a FIFO isn't opened). Read as the folder, a non-folder would be
-    // said to be gone while it is still there.
-    std::error_code error;
-    const auto status = std::filesystem::status(picked, error);
-    if (!error && status.type() != std::filesystem::file_type::directory) {
-        auto editor = cell->borrow();
-        if (usable(*editor) && editor->window)
-            show_notice(*editor->window, QStringLiteral("Couldn't open the folder"),
-                        QString::fromStdString(shown(picked) + " isn't a folder"));
-        return;
-    }
     open_folder_plain(cell, picked);
 }
 
@@ -118,7 +115,13 @@ void open_handed_path(std::optional<std::filesystem::path> path) {
     } else if (!error && status.type() == std::filesystem::file_type::regular) {
         go_to_photo(cell, std::move(*path));
     } else {
-        base::log::warn(kTarget, "Asked to open {}, which isn't there", shown(*path));
+        // Neither a folder nor a photo (a link to nothing, a FIFO, a path that's gone): said
+        // where the user looks, the library left as it is.
+        const std::string why = error ? base::os_error(error.value()).message() : std::string("not a folder or a photo");
+        base::log::warn(kTarget, "Asked to open {}: {}", shown(*path), why);
+        auto editor = cell->borrow();
+        if (usable(*editor) && editor->window)
+            show_status(*editor->window, QString::fromStdString(fmt::format("Can't open {}: {}", shown(path->filename()), why)));
     }
 }
 

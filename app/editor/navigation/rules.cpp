@@ -1,6 +1,12 @@
 #include "app/editor/navigation/rules.hpp"
 
+#include "base/error.hpp"
+#include "base/unicode.hpp"
+
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <system_error>
 
 namespace vantrel::editor::navigation {
@@ -14,6 +20,16 @@ std::optional<std::filesystem::path> resolved(const std::filesystem::path& path)
 }
 
 }  // namespace
+
+std::optional<std::string> not_a_folder(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return std::nullopt;
+    const int error = errno;
+    const std::string shown = base::lossy_utf8(path.native());
+    // Something is there, if only a link to nothing: what it is, not that it's gone.
+    if (::lstat(path.c_str(), &st) == 0) return shown + " isn't a folder";
+    return shown + ": " + base::os_error(error).message();
+}
 
 std::filesystem::path written_form(const std::filesystem::path& folder, const std::vector<library::Location>& locations) {
     const auto is_cloud = [](const library::Location& l) { return l.kind == library::kind_cloud; };

@@ -8,6 +8,7 @@
 #include <array>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -20,6 +21,11 @@ inline bool usable(const Editor& editor) { return std::this_thread::get_id() == 
 // The folder as the library opens it: a folder inside a cloud-drive location keeps that
 // location's own path even when reached through a link; the resolved form is only used to match.
 std::filesystem::path written_form(const std::filesystem::path& folder, const std::vector<library::Location>& locations);
+
+// Why `path` can't be opened as the library's folder, as a notice says it: "{path} isn't a folder"
+// for anything there but a folder (a file, a FIFO, a socket, a device, a link that leads
+// nowhere), else the system's error; none for a folder or a link to one. Nothing is opened.
+std::optional<std::string> not_a_folder(const std::filesystem::path& path);
 
 // The memory card (a card location that holds the path), when there is one.
 std::optional<std::filesystem::path> card_of(const std::filesystem::path& path,

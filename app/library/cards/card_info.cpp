@@ -1,10 +1,10 @@
 #include "app/library/cards/card_info.hpp"
 
-#include "app/platform/desktop/media/cards.hpp"
 #include "app/ui/globals/library_state.hpp"
 #include "app/ui/globals/row_model.hpp"
 #include "base/unicode.hpp"
 #include "core/os/free_space.hpp"
+#include "io/import/card_files.hpp"
 #include "io/metadata/fields.hpp"
 #include "io/metadata/read.hpp"
 
@@ -102,17 +102,11 @@ std::string size_text(std::uint64_t bytes) {
 }
 
 std::optional<CardInfo> gather_card_info(const std::filesystem::path& card) {
-    const auto dcim = card / "DCIM";
-    std::error_code ec;
-    std::filesystem::directory_iterator it(dcim, ec);
-    if (ec) return std::nullopt;
-    std::vector<std::filesystem::path> folders;
-    for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
-        if (ec) break;
-        std::error_code type_ec;
-        if (std::filesystem::is_directory(it->path(), type_ec)) folders.push_back(dcim / it->path().filename());
-    }
-    std::stable_sort(folders.begin(), folders.end());
+    // What the grid shows and the import copies: the card's one listing.
+    auto listing = vantrel_io::import::list_card(card, true);
+    if (!listing) return std::nullopt;
+    auto& folders = listing->folders;
+    std::stable_sort(folders.begin(), folders.end(), [](const auto& a, const auto& b) { return a.path < b.path; });
 
     CardInfo info;
     if (auto space = vantrel_core::os::free_space(card)) info.space = std::pair{space->total, space->available};
@@ -123,29 +117,30 @@ std::optional<CardInfo> gather_card_info(const std::filesystem::path& card) {
         std::filesystem::path path;
     };
     std::vector<Sample> samples;
+    using vantrel_io::import::CardKind;
     for (const auto& folder : folders) {
-        if (auto maker = maker_of_folder(folder.filename().native());
+        if (auto maker = maker_of_folder(folder.path.filename().native());
             maker && std::find(found_makers.begin(), found_makers.end(), *maker) == found_makers.end())
             found_makers.push_back(*maker);
-        auto files = media::collect_card_photos(folder);
-        if (!files) continue;
         std::optional<Sample> sample;
-        while (auto file = files->next()) {
-            switch (file->kind) {
-            case media::CardFileKind::raw: ++info.raw_count; break;
-            case media::CardFileKind::image: ++info.image_count; break;
-            case media::CardFileKind::video: ++info.video_count; break;
+        for (const auto& file : folder.files) {
+            // Counted as the grid shows them, those that can't be opened too; their bytes and
+            // times are those of the files really there.
+            switch (file.kind) {
+            case CardKind::raw: ++info.raw_count; break;
+            case CardKind::image: ++info.image_count; break;
+            case CardKind::video: ++info.video_count; break;
             }
-            info.total_bytes += file->size;
-            if (file->modified) {
-                const auto s = file->modified->seconds;
+            info.total_bytes += file.size;
+            if (file.modified) {
+                const auto s = file.modified->seconds;
                 if (!info.earliest || s < *info.earliest) info.earliest = s;
                 if (!info.latest || s > *info.latest) info.latest = s;
             }
-            if (file->kind == media::CardFileKind::video) continue;
-            const auto time = file->modified.value_or(media::FileTime{});
+            if (file.kind == CardKind::video || file.left_out) continue;
+            const auto time = file.modified.value_or(vantrel_io::import::CardTime{});
             if (!sample || std::pair{time.seconds, time.nanoseconds} >= std::pair{sample->seconds, sample->nanoseconds})
-                sample = Sample{time.seconds, time.nanoseconds, file->path};
+                sample = Sample{time.seconds, time.nanoseconds, file.path};
         }
         if (sample) samples.push_back(std::move(*sample));
     }

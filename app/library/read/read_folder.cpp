@@ -1,6 +1,7 @@
 #include "app/library/read/read_folder.hpp"
 
 #include "app/library/read/natural_cmp.hpp"
+#include "io/import/card_files.hpp"
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -15,6 +16,13 @@ LibraryPhoto photo_at(std::filesystem::path path) {
     if (::stat(path.c_str(), &st) != 0) return LibraryPhoto::make(std::move(path), 0, 0, -1);
     return LibraryPhoto::make(std::move(path), static_cast<std::uint64_t>(st.st_size), st.st_mtim.tv_sec,
                               st.st_mtim.tv_nsec);
+}
+
+// A regular file as the card's listing looked at it, without a second look; anything else (a
+// link) is followed, as a plain folder's photos are.
+LibraryPhoto photo_of(vantrel_io::import::CardFile file) {
+    if (!file.modified) return photo_at(std::move(file.path));
+    return LibraryPhoto::make(std::move(file.path), file.size, file.modified->seconds, file.modified->nanoseconds);
 }
 
 base::Result<void> check_folder(const std::filesystem::path& folder) {
@@ -41,15 +49,21 @@ void append_photos(const std::filesystem::path& folder, const IsImageFile& is_im
 
 base::Result<std::vector<LibraryPhoto>> scan_dcim(const std::filesystem::path& card, const IsImageFile& is_image_file,
                                                   std::size_t* left_out, std::size_t* folders_left_out) {
-    const auto dcim = card / "DCIM";
-    if (auto ok = check_folder(dcim); !ok) return std::unexpected(ok.error());
+    // The card's photos as its panel and its import count them.
+    auto card_files = vantrel_io::import::list_card(card, false, is_image_file);
+    if (!card_files) return std::unexpected(card_files.error());
+    auto& folders = card_files->folders;
+    // "DCIM" itself first, then its sub-folders in natural order.
+    std::stable_sort(folders.begin() + 1, folders.end(),
+                     [](const auto& a, const auto& b) { return natural_cmp(a.path.native(), b.path.native()) < 0; });
     std::vector<LibraryPhoto> out;
-    std::size_t missed = 0;
-    append_photos(dcim, is_image_file, out, &missed);
-    auto folders = collect(subfolders(dcim), folders_left_out);
-    sort_paths(folders);
-    for (const auto& sub : folders) append_photos(sub, is_image_file, out, &missed);
-    if (left_out) *left_out += missed;
+    for (auto& folder : folders) {
+        std::stable_sort(folder.files.begin(), folder.files.end(),
+                         [](const auto& a, const auto& b) { return natural_cmp(a.path.native(), b.path.native()) < 0; });
+        for (auto& file : folder.files) out.push_back(photo_of(std::move(file)));
+    }
+    if (left_out) *left_out += card_files->names_left_out;
+    if (folders_left_out) *folders_left_out += card_files->folders_left_out;
     return out;
 }
 

@@ -1,13 +1,10 @@
 #pragma once
 // Which directory entries count as photos or as sub-folders when the library reads a folder
 // or a memory card, and whether a path lies in a folder. Errors end or skip silently.
-#include <dirent.h>
+#include "io/folder_listing.hpp"
 
-#include <filesystem>
 #include <cstddef>
-#include <functional>
-#include <memory>
-#include <optional>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,40 +12,13 @@ namespace vantrel::library {
 
 // Whether a path has a supported image or RAW extension (the file-type test of the image
 // input side is passed in).
-using IsImageFile = std::function<bool(const std::filesystem::path&)>;
+using IsImageFile = vantrel_io::IsListedName;
 
-class DirectoryListing {
-public:
-    enum class Want : std::uint8_t { Photos, Folders };
-    DirectoryListing(const std::filesystem::path& folder, Want want, IsImageFile is_image_file = {});
-    // The next entry's full path, or none at the end of the listing.
-    std::optional<std::filesystem::path> next();
-    // Entries that would have been taken but for a name that isn't UTF-8, so far.
-    std::size_t left_out() const { return left_out_; }
-
-private:
-    bool leads_to_folder(const char* name) const;
-
-    struct CloseDir {
-        void operator()(DIR* dir) const { ::closedir(dir); }
-    };
-    std::filesystem::path folder_;
-    Want want_;
-    IsImageFile is_image_file_;
-    std::unique_ptr<DIR, CloseDir> dir_;
-    std::size_t left_out_ = 0;
-};
-
-// Entries other than folders (regular files, links that don't lead to a folder, FIFOs, sockets,
-// devices: those that aren't regular files are photos that can't be opened) whose names are
-// UTF-8, don't begin with "." and have a photo's extension. Nothing is opened.
-DirectoryListing photo_files(const std::filesystem::path& folder, IsImageFile is_image_file);
-// Directories (symbolic links are not taken as folders) whose names are UTF-8 and don't begin
-// with ".".
-DirectoryListing subfolders(const std::filesystem::path& folder);
-
-// Drains a listing; adds the entries it left out for their names to `left_out` when given.
-std::vector<std::filesystem::path> collect(DirectoryListing listing, std::size_t* left_out = nullptr);
+// The listing rules are the image input side's, shared with a card's import.
+using vantrel_io::collect;
+using vantrel_io::DirectoryListing;
+using vantrel_io::photo_files;
+using vantrel_io::subfolders;
 
 // "{n} folders left out: their names aren't valid UTF-8" (one: "1 folder left out: its name
 // isn't valid UTF-8").

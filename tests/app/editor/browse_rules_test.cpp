@@ -5,6 +5,7 @@
 #include "app/editor/importing/import_run.hpp"
 #include "app/editor/navigation/rules.hpp"
 #include "app/editor/view/view_geometry.hpp"
+#include "support/special_files.hpp"
 #include "support/temp_folder.hpp"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -294,6 +296,77 @@ TEST_F(ImportRun, StopsBeforeTheNextFileAndTakesOnlyTheSelection) {
     auto missing = job();
     missing.card = card / "nothing";
     EXPECT_FALSE(importing::run(missing, {}).result);
+}
+
+// What can't be opened (an empty photo, a FIFO, a socket, links to a device, a FIFO or nothing)
+// is counted with the card's photos, as its grid and panel count it, but left out of the copy and
+// named with the reason, by its camera folder: never copied, never a failure. Chosen photos go
+// through the same rule.
+TEST_F(ImportRun, LeavesOutWhatCantBeOpenedAndSaysWhy) {
+    write_bytes(card / "DCIM/100TEST/EMPTY.JPG", "");
+    int socket_fd = -1;
+    test_support::make_special_files(card / "DCIM/101TEST", socket_fd);
+    std::size_t total = 0;
+    const auto outcome = importing::run(job(), [&](std::size_t, std::size_t n) { total = n; });
+    ASSERT_TRUE(outcome.result);
+    const auto& done = *outcome.result;
+    EXPECT_EQ(total, 5u + 1u + 5u) << "every photo the grid shows is gone through";
+    EXPECT_EQ(done.copied, 5u);
+    EXPECT_EQ(done.failures, std::vector<std::string>{});
+    EXPECT_EQ(done.left_out, (std::vector<std::string>{"100TEST/EMPTY.JPG: the file is empty",
+                                                        "101TEST/dangling.jpg: not a regular file",
+                                                        "101TEST/fifo.jpg: not a regular file",
+                                                        "101TEST/link-to-fifo.jpg: not a regular file",
+                                                        "101TEST/link-to-zero.jpg: not a regular file",
+                                                        "101TEST/socket.jpg: not a regular file"}));
+    EXPECT_FALSE(fs::exists(destination / "EMPTY.JPG"));
+    EXPECT_FALSE(fs::exists(destination / "fifo.jpg"));
+    EXPECT_EQ(importing::finish_message(done, "/d", {}), "Imported 5 photos to /d in 0 s; 6 left out: they can't be opened");
+
+    // The user's choice: the same rule, the same words.
+    auto chosen = job();
+    chosen.destination = root / "chosen";
+    chosen.photos = std::vector<fs::path>{card / "DCIM/100TEST/EMPTY.JPG", card / "DCIM/101TEST/fifo.jpg", card / "DCIM/100TEST/A.JPG"};
+    const auto picked = importing::run(chosen, {});
+    ASSERT_TRUE(picked.result);
+    EXPECT_EQ(picked.result->copied, 1u);
+    EXPECT_EQ(picked.result->failures, std::vector<std::string>{});
+    EXPECT_EQ(picked.result->left_out,
+              (std::vector<std::string>{"100TEST/EMPTY.JPG: the file is empty", "101TEST/fifo.jpg: not a regular file"}));
+    EXPECT_EQ(fs::directory_iterator(root / "chosen")->path().filename(), "A.JPG");
+    ::close(socket_fd);
+}
+
+// The end's words and notice by what was left out and what failed.
+TEST(ImportTexts, WhatWasLeftOutAndWhatFailed) {
+    using Notice = std::optional<std::pair<std::string, std::string>>;
+    std::vector<std::string> twelve;
+    for (int i = 1; i <= 12; ++i) twelve.push_back(fmt::format("100TEST/{:02}.jpg: not a regular file", i));
+    const struct {
+        std::vector<std::string> failures, left_out;
+        std::string message;
+        Notice notice;
+    } cases[] = {
+        {{}, {}, "Imported 2 photos to /d in 0 s", std::nullopt},
+        {{}, {"100TEST/E.JPG: the file is empty"}, "Imported 2 photos to /d in 0 s; 1 left out: it can't be opened",
+         std::pair{std::string("1 photo left out"), std::string("100TEST/E.JPG: the file is empty")}},
+        {{}, twelve, "Imported 2 photos to /d in 0 s; 12 left out: they can't be opened",
+         std::pair{std::string("12 photos left out"),
+                   fmt::format("{}\nand 2 more", fmt::join(std::vector(twelve.begin(), twelve.begin() + 10), "\n"))}},
+        {{"C.JPG: gone"}, {}, "Imported 2 photos to /d in 0 s", std::pair{std::string("1 photo couldn't be imported"), std::string("C.JPG: gone")}},
+        {{"C.JPG: gone", "D.JPG: gone"}, {"100TEST/E.JPG: the file is empty"},
+         "Imported 2 photos to /d in 0 s; 1 left out: it can't be opened",
+         std::pair{std::string("2 photos couldn't be imported"),
+                   std::string("C.JPG: gone\nD.JPG: gone\n\n1 photo left out:\n100TEST/E.JPG: the file is empty")}},
+    };
+    for (const auto& c : cases) {
+        importing::Imported done;
+        done.copied = 2;
+        done.failures = c.failures;
+        done.left_out = c.left_out;
+        EXPECT_EQ(importing::finish_message(done, "/d", {}), c.message);
+        EXPECT_EQ(importing::unimported_notice(done), c.notice) << c.message;
+    }
 }
 
 // Into day folders, the newest photo's day is kept whatever its place on the card; an undated

@@ -22,6 +22,7 @@
 #include "app/ui/globals/keymap_state.hpp"
 #include "app/ui/globals/library_state.hpp"
 #include "io/file_types.hpp"
+#include "support/special_files.hpp"
 #include "support/temp_folder.hpp"
 #include "window_fixture.hpp"
 
@@ -172,21 +173,54 @@ TEST_F(Browse, TheOpenFolderIsNotReadAgainButAHiddenPhotoRereadsIt) {
     EXPECT_EQ(lib().current_path(), home / "Trip/b.jpg");
 }
 
-// A FIFO or a file picked as the folder of photos is said once, as what it is: the library keeps
-// the folder it shows, and no later look at the picked path calls it gone.
+// A FIFO, a file, a socket, a link to a device or to nothing, or a path that isn't there, picked
+// as the folder of photos or reached another way (a sidebar row, a path handed over), is said
+// once, as what it is: the library keeps the folder it shows, and no later look at the path calls
+// it gone.
 TEST_F(Browse, ANonFolderPickedAsTheFolderIsSaidOnceAndTheLibraryStays) {
     show_folder(home / "Trip");
     ASSERT_EQ(::mkfifo((home / "fifo.jpg").c_str(), 0600), 0);
-    for (const auto& picked : {home / "fifo.jpg", home / "notes.txt"}) {
-        global<DialogsState>().set_notice_title({});
-        editor::navigation::open_picked_folder(cell, picked);
-        EXPECT_EQ(global<DialogsState>().notice_title().toStdString(), "Couldn't open the folder");
-        EXPECT_EQ(global<DialogsState>().notice_text().toStdString(), picked.string() + " isn't a folder");
-        EXPECT_FALSE(global<LibraryState>().reading_folder());
-        EXPECT_EQ(lib().folder, home / "Trip");
-        EXPECT_EQ(lib().view.size(), 3u);
-        EXPECT_TRUE(global<LibraryState>().folder_present());
+    int socket_fd = -1;
+    const auto specials = test_support::make_special_files(home, socket_fd, "picked-");
+    std::vector<std::pair<fs::path, std::string>> cases{{home / "fifo.jpg", " isn't a folder"}, {home / "notes.txt", " isn't a folder"}};
+    for (const auto& special : specials) cases.emplace_back(special.path, " isn't a folder");
+    cases.emplace_back(home / "gone", ": No such file or directory (os error 2)");
+    const auto stays = [&](const std::string& what) {
+        EXPECT_FALSE(global<LibraryState>().reading_folder()) << what;
+        EXPECT_EQ(lib().folder, home / "Trip") << what;
+        EXPECT_EQ(lib().view.size(), 3u) << what;
+        EXPECT_TRUE(global<LibraryState>().folder_present()) << what;
+    };
+    using Open = void (*)(const std::shared_ptr<editor::EditorCell>&, const fs::path&);
+    const std::pair<const char*, Open> ways[] = {
+        {"picked", [](const auto& c, const fs::path& p) { editor::navigation::open_picked_folder(c, p); }},
+        {"a sidebar row", [](const auto& c, const fs::path& p) { editor::navigation::open_folder(c, p, std::nullopt); }},
+    };
+    for (const auto& [way, open] : ways)
+        for (const auto& [picked, said] : cases) {
+            const std::string what = std::string(way) + ": " + picked.filename().string();
+            global<DialogsState>().set_notice_title({});
+            global<DialogsState>().set_notice_text({});
+            open(cell, picked);
+            EXPECT_EQ(global<DialogsState>().notice_title().toStdString(), "Couldn't open the folder") << what;
+            EXPECT_EQ(global<DialogsState>().notice_text().toStdString(), picked.string() + said) << what;
+            stays(what);
+            // Later looks at the open folder find it there.
+            lib().start_watch();
+            EXPECT_TRUE(wait_for([&] { return !lib().watch_under_way; })) << what;
+            stays(what + ", looked at again");
+        }
+    // Handed over by a later start or dropped: said on the status line, the library as it was.
+    for (const auto& [picked, said] : cases) {
+        if (fs::is_regular_file(picked)) continue;  // a photo to open
+        window->set_status_text({});
+        editor::navigation::open_handed_path(picked);
+        EXPECT_TRUE(global<EditorState>().status_text().startsWith(
+            QString::fromStdString("Can't open " + picked.filename().string() + ": ")))
+            << global<EditorState>().status_text().toStdString();
+        stays("handed: " + picked.filename().string());
     }
+    ::close(socket_fd);
     // A folder picked opens as before.
     editor::navigation::open_picked_folder(cell, card);
     ASSERT_TRUE(wait_for([&] { return !global<LibraryState>().reading_folder(); }));

@@ -1,6 +1,9 @@
 // A memory card's facts: gathered from a card folder, shown as the panel's texts.
 #include "app/library/cards/card_info.hpp"
+#include "app/library/read/read_folder.hpp"
+#include "io/file_types.hpp"
 #include "library_harness.hpp"
+#include "support/special_files.hpp"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +179,37 @@ TEST(CardGathering, MakersFromFolderNamesWhenNoExif) {
     ASSERT_EQ(info->cameras.size(), 1u);
     EXPECT_EQ(info->cameras[0].name, "Fujifilm");
     EXPECT_EQ(info->raw_count, 2u);
+}
+
+// The panel counts the photos the grid lists: those in "DCIM" itself too, an empty photo and what
+// stands in a photo's place without being one (a FIFO, a socket, links to a FIFO, a device or
+// nothing), but no hidden folder and no folder reached through a link. Its bytes and dates are
+// those of the files really there; the Exif sample is a photo that can be opened.
+TEST(CardGathering, CountsThePhotosTheGridShows) {
+    Card card;
+    const auto canon = card.folder("100CANON");
+    write_file(canon / "IMG_1.JPG", camera_jpeg({"Canon", "Canon EOS R5", "", "", ""}));
+    test_support::write_bytes(canon / "IMG_2.JPG", "");
+    set_mtime(canon / "IMG_2.JPG", 1'800'000'000);  // the newest, but empty: no sample
+    int socket_fd = -1;
+    test_support::make_special_files(canon, socket_fd);
+    test_support::write_bytes(card.root / "DCIM/IMG_0.JPG", std::string(1000, 'j'));
+    test_support::write_bytes(card.root / "DCIM/.trash/IMG_9.JPG", std::string(5000, 't'));
+    fs::create_directories(card.temp / "elsewhere");
+    test_support::write_bytes(card.temp / "elsewhere/IMG_8.JPG", std::string(7000, 'e'));
+    fs::create_directory_symlink(card.temp / "elsewhere", card.root / "DCIM/101LINK");
+
+    const auto info = gather_card_info(card.root);
+    ASSERT_TRUE(info);
+    const auto grid = vantrel::library::scan_dcim(card.root, [](const fs::path& p) { return vantrel_io::is_image_file(p); });
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->size(), 1u + 2u + 5u);
+    EXPECT_EQ(info->raw_count + info->image_count, grid->size());
+    EXPECT_EQ(info->total_bytes, fs::file_size(canon / "IMG_1.JPG") + 1000u);
+    EXPECT_EQ(info->latest, 1'800'000'000);
+    ASSERT_EQ(info->cameras.size(), 1u);
+    EXPECT_EQ(info->cameras[0].name, "Canon EOS R5");
+    ::close(socket_fd);
 }
 
 TEST(CardGathering, NoFactsWithoutDcimOrCamera) {

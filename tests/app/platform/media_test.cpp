@@ -1,4 +1,4 @@
-// Volumes, memory-card candidates and the card folder scans over real temporary folders.
+// Volumes and memory-card candidates over real temporary folders.
 #include "app/platform/desktop/media/cards.hpp"
 #include "app/platform/desktop/volumes.hpp"
 #include "support/temp_folder.hpp"
@@ -136,48 +136,6 @@ TEST(CardCandidates, RememberedFoldersNotListedYetAreAdded) {
     while (auto v = candidates.next()) added.push_back(*v);
     // Remembered folders are compared with the volumes only, not with each other.
     EXPECT_EQ(added, (std::vector<Volume>{{temp / "kept", volume_kind::folder}, {temp / "kept", volume_kind::folder}}));
-}
-
-TEST(CardScans, SubfoldersFollowLinkedFolders) {
-    TempFolder temp;
-    fs::create_directories(temp / "DCIM/100CANON");
-    fs::create_directories(temp / "other/101CANON");
-    fs::create_directory_symlink(temp / "other/101CANON", temp / "DCIM/101LINK");
-    write_bytes(temp / "DCIM/readme.txt", "x");
-    auto scan = vantrel::media::card_subfolders(temp / "DCIM");
-    ASSERT_TRUE(scan);
-    std::vector<fs::path> found;
-    while (auto p = scan->next()) found.push_back(*p);
-    std::ranges::sort(found);
-    EXPECT_EQ(found, (std::vector<fs::path>{temp / "DCIM/100CANON", temp / "DCIM/101LINK"}));
-    EXPECT_FALSE(vantrel::media::card_subfolders(temp / "missing"));
-}
-
-TEST(CardScans, PhotosByExtensionRegularFilesOnly) {
-    TempFolder temp;
-    const auto dir = temp / "100CANON";
-    fs::create_directories(dir / "SUB.JPG");
-    for (const char* name : {"DSC0001.JPG", "DSC0002.RAF", "MOV_0003.MP4", ".jpg", "NOEXT", "._DSC0001.ARW", "notes.txt"})
-        write_bytes(dir / name, "12345");
-    fs::create_symlink(dir / "DSC0001.JPG", dir / "LINK.JPG");
-    // A file time with a nanosecond part is kept to the nanosecond.
-    const timespec times[2] = {{1700000000, 5}, {1700000000, 123456789}};
-    ::utimensat(AT_FDCWD, (dir / "DSC0002.RAF").c_str(), times, 0);
-
-    auto scan = vantrel::media::collect_card_photos(dir);
-    ASSERT_TRUE(scan);
-    std::map<std::string, vantrel::media::CardFile> found;
-    while (auto f = scan->next()) found[f->path.filename().string()] = *f;
-
-    using vantrel::media::CardFileKind;
-    ASSERT_EQ(found.size(), 4u);
-    EXPECT_EQ(found.at("DSC0001.JPG").kind, CardFileKind::image);
-    EXPECT_EQ(found.at("DSC0002.RAF").kind, CardFileKind::raw);
-    EXPECT_EQ(found.at("MOV_0003.MP4").kind, CardFileKind::video);
-    EXPECT_EQ(found.at("._DSC0001.ARW").kind, CardFileKind::raw);
-    EXPECT_EQ(found.at("DSC0002.RAF").size, 5u);
-    EXPECT_EQ(found.at("DSC0002.RAF").path, dir / "DSC0002.RAF");
-    EXPECT_EQ(found.at("DSC0002.RAF").modified, (vantrel::media::FileTime{1700000000, 123456789}));
 }
 
 }  // namespace

@@ -1,9 +1,14 @@
-// Start-up's own rules: the GPU line, the settings overrides, display-check mode and the
-// display probe.
+// Start-up's own rules: the GPU line, the settings overrides, display-check mode, the display
+// probe and the toolkit's start on the display.
 #include "app/startup/display_probe.hpp"
 #include "app/startup/environment.hpp"
 #include "app/startup/gpu_line.hpp"
 #include "app/startup/overrides.hpp"
+#include "app/startup/toolkit_start.hpp"
+
+#include <QtGlobal>
+
+#include <cstdio>
 
 namespace vantrel::startup {
 namespace {
@@ -94,6 +99,40 @@ TEST(DisplayProbe, OffscreenNeedsNoneAndNoDisplayIsAnError) {
     ASSERT_FALSE(none);
     EXPECT_NE(none.error().find("no display"), std::string::npos);
     EXPECT_FALSE(probe_display(Environment(Env{{"DISPLAY", ":4711"}})));
+}
+
+// The toolkit's fatal message while it connects (no platform plug-in could start: the display
+// went away or hung up) ends the process with the program's own words and status 1, not an
+// abort; once the toolkit is up, the guard is gone and its messages go where they went.
+TEST(ToolkitStart, AFatalMessageWhileConnectingEndsWithTheProgramsWordsAndStatus1) {
+    const auto said = [] { std::fputs("Error: can't connect to the display :4711\n", stderr); };
+    EXPECT_EXIT(
+        {
+            ToolkitStartGuard guard(said);
+            qFatal("This application failed to start because no Qt platform plugin could be initialized.");
+        },
+        testing::ExitedWithCode(1), "Error: can't connect to the display :4711");
+    EXPECT_DEATH(
+        {
+            ToolkitStartGuard guard(said);
+            guard.end();
+            qFatal("later");
+        },
+        "later");
+}
+
+// Each of these has an X display to connect to only by its name: none is there, and the texts
+// name the display the toolkit would have used.
+TEST(DisplayProbe, TheUnreachableDisplayIsNamed) {
+    using Env = std::map<std::string, std::string>;
+    const auto gone = probe_display(Environment(Env{{"DISPLAY", ":4711"}}), std::chrono::milliseconds(0));
+    ASSERT_FALSE(gone);
+    EXPECT_EQ(gone.error(), "can't connect to the display :4711");
+    EXPECT_EQ(unreachable_display_text(Environment(Env{{"DISPLAY", ":5"}, {"WAYLAND_DISPLAY", "wayland-1"}})),
+              "can't connect to the display wayland-1");
+    EXPECT_EQ(unreachable_display_text(
+                  Environment(Env{{"DISPLAY", ":5"}, {"WAYLAND_DISPLAY", "wayland-1"}, {"QT_QPA_PLATFORM", "xcb"}})),
+              "can't connect to the display :5");
 }
 
 }  // namespace

@@ -38,6 +38,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <tuple>
 
 namespace vantrel {
 namespace {
@@ -171,10 +172,11 @@ protected:
                                       << dialogs().notice_title().toStdString();
         finished = editor_state().status_text().toStdString();
         // Said over the library, where the user is, not only on the status bar nobody sees.
+        // A text longer than the pill's widest wraps: the pill's text, on one line or more.
         EXPECT_TRUE(test_support::spin_until([&] {
             QQuickItem* pill = find_item(window->contentItem(), QStringLiteral("library_status_toast"));
-            QQuickItem* text = pill ? find_item(pill, QStringLiteral("toast_text")) : nullptr;
-            return text && text->property("text").toString().toStdString() == finished;
+            return pill && pill->property("text").toString().toStdString() == finished &&
+                   (find_item(pill, QStringLiteral("toast_text")) || find_item(pill, QStringLiteral("toast_wrapped_text")));
         })) << "the import's end isn't shown: " << finished;
         // Then the library shows imported photos: they span two days, and the year's folder
         // above them holds none, so the newer day's folder opens.
@@ -350,16 +352,84 @@ TEST_F(XvfbImport, ACardsFifosSocketsAndBadLinksShowAsUnopenableAndAreNotWaitedO
 
     QQuickItem* host = open_dialog();
     ASSERT_TRUE(host);
-    EXPECT_EQ(dialogs().import_scope_choices()->rows(), QVariantList{"All 3 photos"});
+    // The dialog counts the photos the grid shows; the import says which it leaves out.
+    EXPECT_EQ(dialogs().import_scope_choices()->rows(), QVariantList{QString("All %1 photos").arg(3 + specials.size())});
     click(item(item(host, "day_option"), "option_title"));
     const fs::path destination = root.path() / "Imported photos";
     fs::create_directories(destination);
     change_destination(host, destination);
     import_and_wait(host);
     EXPECT_EQ(finished.find("Imported 3 photos to " + destination.string() + " in "), 0u) << finished;
+    EXPECT_NE(finished.find(fmt::format("; {} left out: they can't be opened", specials.size())), std::string::npos) << finished;
     EXPECT_EQ(files_under(destination), (std::set<std::string>{"2024/2024-05-17/DSCF0001.JPG", "2024/2024-05-17/DSCF0002.JPG",
                                                                "2024/2024-05-18/DSCF0003.JPG"}));
     ::close(socket_fd);
+}
+
+// A card whose first camera folder holds, beside three photos and a video, an empty photo and ten
+// special files (FIFOs, sockets, links to a FIFO, to a device and to nothing), and whose second
+// folder holds a photo and five more: the panel, the sidebar's count, the grid and the import
+// dialog count the same 20 photos; the import copies the four that can be copied (the empty one
+// is no photo to copy) and names each of the 16 it left out with the reason.
+TEST_F(XvfbImport, ThePanelTheGridAndTheImportCountTheSamePhotos) {
+    const fs::path first = card / "DCIM" / "100TEST", second = card / "DCIM" / "101TEST";
+    fs::create_directories(second);
+    test_support::write_bytes(first / "DSCF0005.JPG", "");
+    write_dated_photo(second / "DSCF0101.JPG", 304, "2024:05:17 20:00:00");
+    std::vector<int> sockets(3, -1);
+    std::vector<test_support::SpecialFile> specials;
+    for (const auto& [folder, prefix, socket] :
+         {std::tuple{first, "X", &sockets[0]}, std::tuple{first, "Y", &sockets[1]}, std::tuple{second, "Z", &sockets[2]}})
+        for (auto& special : test_support::make_special_files(folder, *socket, prefix)) specials.push_back(std::move(special));
+    ASSERT_EQ(specials.size(), 15u);
+    const std::size_t photos = 4 + 1 + specials.size();
+    std::uint64_t bytes = 0;
+    for (const auto& name : {"100TEST/DSCF0001.JPG", "100TEST/DSCF0002.JPG", "100TEST/DSCF0003.JPG", "100TEST/DSCF0004.MOV",
+                             "101TEST/DSCF0101.JPG"})
+        bytes += fs::file_size(card / "DCIM" / name);
+
+    ASSERT_NO_FATAL_FAILURE(start_window());
+    open_card();
+    EXPECT_TRUE(test_support::spin_until([&] { return cell->borrow()->library->view.size() == photos; },
+                                         std::chrono::seconds(30))) << cell->borrow()->library->view.size();
+    const auto contents = library_state().card_facts()->at(0).toMap().value("contents").toString().toStdString();
+    EXPECT_EQ(contents, fmt::format("{} photos · 1 video · {:.1f} KB", photos, static_cast<double>(bytes) / 1000.0));
+    EXPECT_EQ(item(window->contentItem(), "fact_contents")->property("value_text").toString().toStdString(), contents);
+    // The card's row in the sidebar counts them too.
+    EXPECT_TRUE(test_support::spin_until([&] {
+        auto* rows = library_state().locations();
+        for (int i = 0; i < rows->count(); ++i)
+            if (rows->at(i).toMap().value("name").toString() == "CARD")
+                return rows->at(i).toMap().value("count").toString() == QString::number(photos);
+        return false;
+    }, std::chrono::seconds(20)));
+    QTest::qWait(500);
+    keep_shot(window->grabWindow(), "import_card_counts.png");
+
+    QQuickItem* host = open_dialog();
+    ASSERT_TRUE(host);
+    EXPECT_EQ(dialogs().import_scope_choices()->rows(), QVariantList{QString("All %1 photos").arg(photos)});
+    click(item(item(host, "day_option"), "option_title"));
+    const fs::path destination = root.path() / "Imported photos";
+    fs::create_directories(destination);
+    change_destination(host, destination);
+    import_and_wait(host);
+    EXPECT_EQ(finished.find("Imported 4 photos to " + destination.string() + " in "), 0u) << finished;
+    EXPECT_NE(finished.find("; 16 left out: they can't be opened"), std::string::npos) << finished;
+    EXPECT_EQ(files_under(destination), (std::set<std::string>{"2024/2024-05-17/DSCF0001.JPG", "2024/2024-05-17/DSCF0002.JPG",
+                                                               "2024/2024-05-18/DSCF0003.JPG", "2024/2024-05-17/DSCF0101.JPG"}));
+    // Each left out is named by its camera folder, with the reason; the notice lists the first
+    // ten and counts the rest.
+    ASSERT_TRUE(test_support::spin_until([&] { return dialogs().notice_visible(); }, std::chrono::seconds(10)));
+    EXPECT_EQ(dialogs().notice_title().toStdString(), "16 photos left out");
+    const std::string listed = dialogs().notice_text().toStdString();
+    EXPECT_EQ(listed.find("100TEST/DSCF0005.JPG: the file is empty\n100TEST/Xdangling.jpg: not a regular file\n"), 0u)
+        << listed;
+    EXPECT_NE(listed.find("100TEST/Xfifo.jpg: not a regular file"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("\nand 6 more"), std::string::npos) << listed;
+    QTest::qWait(300);
+    keep_shot(window->grabWindow(), "import_card_left_out.png");
+    for (int fd : sockets) ::close(fd);
 }
 
 // Photos of two years, the oldest copied last: the import opens the newest day's folder, and the
