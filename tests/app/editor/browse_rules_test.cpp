@@ -321,7 +321,7 @@ TEST_F(ImportRun, LeavesOutWhatCantBeOpenedAndSaysWhy) {
                                                         "101TEST/socket.jpg: not a regular file"}));
     EXPECT_FALSE(fs::exists(destination / "EMPTY.JPG"));
     EXPECT_FALSE(fs::exists(destination / "fifo.jpg"));
-    EXPECT_EQ(importing::finish_message(done, "/d", {}), "Imported 5 photos to /d in 0 s; 6 left out: they can't be opened");
+    EXPECT_EQ(importing::finish_message(done, "/d", {}), "Imported 5 photos to /d in under a second; 6 left out: they can't be opened");
 
     // The user's choice: the same rule, the same words.
     auto chosen = job();
@@ -347,15 +347,15 @@ TEST(ImportTexts, WhatWasLeftOutAndWhatFailed) {
         std::string message;
         Notice notice;
     } cases[] = {
-        {{}, {}, "Imported 2 photos to /d in 0 s", std::nullopt},
-        {{}, {"100TEST/E.JPG: the file is empty"}, "Imported 2 photos to /d in 0 s; 1 left out: it can't be opened",
+        {{}, {}, "Imported 2 photos to /d in under a second", std::nullopt},
+        {{}, {"100TEST/E.JPG: the file is empty"}, "Imported 2 photos to /d in under a second; 1 left out: it can't be opened",
          std::pair{std::string("1 photo left out"), std::string("100TEST/E.JPG: the file is empty")}},
-        {{}, twelve, "Imported 2 photos to /d in 0 s; 12 left out: they can't be opened",
+        {{}, twelve, "Imported 2 photos to /d in under a second; 12 left out: they can't be opened",
          std::pair{std::string("12 photos left out"),
                    fmt::format("{}\nand 2 more", fmt::join(std::vector(twelve.begin(), twelve.begin() + 10), "\n"))}},
-        {{"C.JPG: gone"}, {}, "Imported 2 photos to /d in 0 s", std::pair{std::string("1 photo couldn't be imported"), std::string("C.JPG: gone")}},
+        {{"C.JPG: gone"}, {}, "Imported 2 photos to /d in under a second", std::pair{std::string("1 photo couldn't be imported"), std::string("C.JPG: gone")}},
         {{"C.JPG: gone", "D.JPG: gone"}, {"100TEST/E.JPG: the file is empty"},
-         "Imported 2 photos to /d in 0 s; 1 left out: it can't be opened",
+         "Imported 2 photos to /d in under a second; 1 left out: it can't be opened",
          std::pair{std::string("2 photos couldn't be imported"),
                    std::string("C.JPG: gone\nD.JPG: gone\n\n1 photo left out:\n100TEST/E.JPG: the file is empty")}},
     };
