@@ -54,10 +54,12 @@ TEST(CardFiles, TheGridsEntriesEachWithWhyItCantBeCopied) {
     const auto specials = test_support::make_special_files(camera, socket_fd, "S_");
     // Neither a hidden folder, a link to a folder nor a folder whose name isn't UTF-8 is one of
     // the card's folders.
+    fs::create_directories(dcim / ".trash");
     write_bytes(dcim / ".trash/T.JPG", "photo");
     fs::create_directories(card / "elsewhere");
     write_bytes(card / "elsewhere/E.JPG", "photo");
     fs::create_directory_symlink(card / "elsewhere", dcim / "101LINK");
+    fs::create_directories(dcim / "102BAD\xfe");
     write_bytes(dcim / "102BAD\xfe/X.JPG", "photo");
     const timespec times[2] = {{1700000000, 5}, {1700000000, 123456789}};
     ASSERT_EQ(::utimensat(AT_FDCWD, (camera / "B.CR3").c_str(), times, 0), 0);
