@@ -46,6 +46,9 @@ Rescued Server::take_in_rescued() {
         const bool read_only = store_->catalog.read_only;
         catalog::ChangeCount saved, waiting;
         bool wrote = false;  // whether any of its entries changed a row
+        // Entries whose edit doesn't read whole: lost as a damaged line's is, the file kept.
+        std::uint64_t unreadable_entries = 0;
+        std::vector<std::string> unreadable_names;
         // Each entry is taken in as it is read: a large file is never held whole.
         const auto take = [&](rescue_file::Entry entry) {
             if (read_only) return show_read_only(std::move(entry), rescued);
@@ -59,6 +62,13 @@ Rescued Server::take_in_rescued() {
             auto applied = catalog::apply_rescued(*store_, entry, stop());
             if (applied && applied->stopped) {
                 wrote = wrote || applied->changed;
+                return;
+            }
+            if (applied && applied->unreadable) {
+                base::log::warn(log_target, "The edit of {} in {} can't be read: {}", entry.record.path,
+                                catalog::path_text(file), *applied->unreadable);
+                ++unreadable_entries;
+                unreadable_names.push_back(entry.record.file_name);
                 return;
             }
             if (applied) {
@@ -112,6 +122,8 @@ Rescued Server::take_in_rescued() {
         std::uint64_t damaged = 0, others = 0;
         std::vector<std::string> damaged_names;
         auto entries = rescue_file::read_each(file, folder_, take, &damaged, &others, &damaged_names, stop());
+        damaged += unreadable_entries;
+        damaged_names.insert(damaged_names.end(), unreadable_names.begin(), unreadable_names.end());
         // Stopped part way, or after its last entry: the file stays as it is, all of it taken
         // in again at the next start (what is in the catalog already changes nothing).
         if (quit_asked()) {

@@ -138,6 +138,9 @@ private:
         std::optional<std::string> first_failure;
         bool first_is_marks = false;  // only a rating or flag of that photo waits
         std::vector<std::string> texts;
+        // Changes refused over saved edits that can't be read, by what they were, and their texts.
+        catalog::ChangeCount refused;
+        std::vector<std::string> refusals;
     };
 
     // Writes every waiting save. The status line tells of the failure of `requested` (the save
@@ -270,6 +273,8 @@ private:
     bool waiting_told_ = false;
     // Photos whose change failed and was written since the failure was told, by what it was.
     std::map<std::filesystem::path, catalog::ChangeKind> saved_after_failure_;
+    // Of them, those refused instead: their saved edits can't be read.
+    std::map<std::filesystem::path, catalog::ChangeKind> refused_after_failure_;
     // Changes of the user's served, and how many of them the copy for a kill holds.
     std::uint64_t changes_ = 0;
     std::uint64_t copied_ = 0;

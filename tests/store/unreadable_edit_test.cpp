@@ -280,7 +280,8 @@ TEST(UnreadableEdit, ABlindChangeNeverReplacesIt) {
 }
 
 // What a rescue file brings at a start: a blind change is refused and said, marks go into the
-// stored text, and a newer edit of the user's (made where it could be read) wins as ever.
+// stored text, and a newer edit made where it could be read is refused and said too: nothing
+// replaces a stored edit this build can't read.
 TEST(UnreadableEdit, RescuedEntriesOverIt) {
     const auto text = with_a_newer_value();
     Catalogued c(text);
@@ -299,6 +300,11 @@ TEST(UnreadableEdit, RescuedEntriesOverIt) {
     rescue_file::Entry newer;
     newer.record = Record{c.fingerprint, "p0.jpg", c.photo.string(), c.row(store)->updated_at + 10,
                           exposed(0.3f).to_pretty_json().value()};
-    ASSERT_TRUE(apply_rescued(store, newer));
-    EXPECT_EQ(Catalog::load_edit(store, c.photo).value()->develop.exposure, 0.3f);
+    auto over = apply_rescued(store, newer);
+    ASSERT_TRUE(over) << over.error().full();
+    ASSERT_TRUE(over->told);
+    EXPECT_TRUE(over->told->starts_with("The change to p0.jpg isn't saved over its saved edit, which can't be read: "))
+        << *over->told;
+    EXPECT_FALSE(over->changed);
+    EXPECT_EQ(c.row(store)->edit, marked(text, 2, "pick"));
 }
