@@ -138,8 +138,11 @@ base::Result<std::optional<std::string>> write_edit_and_history(Store& store, co
                                                                 WaitingEdit& waiting) {
     const bool change = waiting.edit.has_value() || waiting.history.has_value();
     auto written = write_edit_and_history_over(store, photo, waiting);
-    if (!written && change && is_unreadable_edit(written.error()))
+    if (!written && change && is_unreadable_edit(written.error())) {
+        // The refusal names the saved edit that can't be read: its own note isn't said after it.
+        if (auto key = key_of(store.catalog, photo, waiting)) store.unreadable_edits_told.insert(*key);
         return std::optional<std::string>(refuse_change(waiting, photo, written.error()));
+    }
     return written;
 }
 
@@ -414,6 +417,7 @@ base::Result<Applied> apply_rescued(Store& store, rescue_file::Entry& entry, con
         if (!judged) {
             if (!is_unreadable_edit(judged.error())) return std::unexpected(judged.error());
             applied.told = change_refused_text(record.file_name, judged.error());
+            store.unreadable_edits_told.insert(record.fingerprint);
             record.edit.clear();
             history_stays = true;
         } else if (entry.blind && judged->stored && !(*judged->stored == *judged->incoming)) {

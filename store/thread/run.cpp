@@ -347,22 +347,29 @@ void Server::retry() {
     else write_pending(nullptr);
 }
 
-void Server::tell() {
+void Server::tell(bool in_notices) {
     if (!store_) return;
-    tell(std::exchange(store_->to_tell, {}), "{} damaged edits restored");
-    tell(std::exchange(store_->unreadable_to_tell, {}), "{} edits in photo folders can't be read");
-    tell(std::exchange(store_->unreadable_edits_to_tell, {}), "{} saved edits can't be read");
+    // Texts that would replace each other on the status line go in notices, a kind in each.
+    in_notices = in_notices ||
+                 store_->to_tell.size() + store_->unreadable_to_tell.size() + store_->unreadable_edits_to_tell.size() > 1;
+    tell(std::exchange(store_->to_tell, {}), {"1 damaged edit restored", "{} damaged edits restored"}, in_notices);
+    tell(std::exchange(store_->unreadable_to_tell, {}),
+         {"1 edit in a photo folder can't be read", "{} edits in photo folders can't be read"}, in_notices);
+    tell(std::exchange(store_->unreadable_edits_to_tell, {}), {"1 saved edit can't be read", "{} saved edits can't be read"},
+         in_notices);
 }
 
-void Server::tell(std::vector<std::string> texts, std::string_view title) {
+void Server::tell(std::vector<std::string> texts, const Titles& titles, bool in_notice) {
     if (texts.empty()) return;
-    if (texts.size() == 1) return on_catalog_event(ui_, std::move(texts.front()));
+    if (texts.size() == 1 && !in_notice) return on_catalog_event(ui_, std::move(texts.front()));
     std::string lines;
     for (const auto& text : texts) {
         base::log::error(editor_log_target, "{}", text);
         lines += (lines.empty() ? "" : "\n") + text;
     }
-    if (ui_.show_notice) ui_.show_notice(fmt::format(fmt::runtime(title), texts.size()), std::move(lines));
+    const auto title = texts.size() == 1 ? std::string(titles.one)
+                                         : fmt::format(fmt::runtime(titles.many), base::grouped(texts.size()));
+    if (ui_.show_notice) ui_.show_notice(title, std::move(lines));
 }
 
 void Server::write_pending(const std::filesystem::path* requested) {
@@ -416,13 +423,17 @@ void Server::write_pending(const std::filesystem::path* requested) {
                      pending_.size());
     // The notes of saved edits that can't be read, which loads of this pass left, come first: the
     // refusals over them stay where they are said.
-    if (!pass->refusals.empty() && has_news()) tell();
+    if (!pass->refusals.empty() && has_news()) tell(true);
     for (auto& text : pass->texts) on_catalog_event(ui_, std::move(text));
-    // Each refusal is said once: one on the status line, several in one notice.
-    if (pass->refusals.size() == 1) on_catalog_event(ui_, std::move(pass->refusals.front()));
-    else if (!pass->refusals.empty())
-        tell(std::move(pass->refusals),
-             catalog::capitalized(catalog::changes_text(pass->refused)) + " aren't saved: their saved edits can't be read");
+    // Each refusal is said once: one on the status line, several in one notice, and one of a
+    // change that waited in a notice too, as the wait was (the window's own texts follow it).
+    // Counted as what they were; an undo history alone is a change of none of those kinds.
+    const auto refused = pass->refused.total() == pass->refusals.size()
+                             ? catalog::capitalized(catalog::changes_text(pass->refused))
+                             : fmt::format("{} changes", base::grouped(pass->refusals.size()));
+    const auto one = refused + " isn't saved: its saved edit can't be read";
+    const auto many = refused + " aren't saved: their saved edits can't be read";
+    tell(std::move(pass->refusals), {one, many}, pass->refused_after_wait);
     settle_rescue_files();
     if (pass->first_failure && !were_waiting) {
         waiting_told_ = true;
@@ -494,6 +505,7 @@ std::optional<Server::Pass> Server::write_each(const std::filesystem::path* requ
                 pass.refused.add(kind);
             }
             // Said with the rest once all of it is in, as what it is.
+            pass.refused_after_wait = pass.refused_after_wait || (refused && had_failed);
             if (had_failed && kind != catalog::ChangeKind::none) {
                 auto& said = (refused ? refused_after_failure_ : saved_after_failure_)[it->first];
                 if (said != catalog::ChangeKind::edit) said = kind;

@@ -1,11 +1,13 @@
 // Changes that waited for a held catalog and are then refused, as their photos' saved edits can't
-// be read, are said as refused, never as saved: the status tells only what was saved, counted by
-// the one rule, and several refusals come in one notice.
+// be read, are said as refused, never as saved: in a notice, as the wait was, counted by the one
+// rule, and the status tells only what was saved. Texts that would replace each other on the
+// status line come in notices.
 #include "records/edit/masks/base64.hpp"
 #include "records/edit/png_fixture.hpp"
 #include "shown_ui.hpp"
 #include "store/catalog/catalog.hpp"
 #include "store/catalog/store.hpp"
+#include "store/folder_file.hpp"
 #include "store/thread/edit_store.hpp"
 #include "store/thread/run.hpp"
 #include "support/env_var.hpp"
@@ -63,16 +65,17 @@ TEST(RefusedAfterAWait, IsNeverSaidSaved) {
         const char* name;
         std::vector<bool> unreadable;  // a photo each: whether its stored edit can't be read
         std::string saved_now;         // the last status; none says "saved now" when empty
-        std::string notice;            // "title|text" of a notice of the refusals; else the last status
+        std::string notice;            // "title|text" of the notice of the refusals
     };
     const std::string p00 = "The change to p00.jpg isn't saved over its saved edit, which can't be read: "
                             "bad adaptive filter value";
     const std::string p01 = "The change to p01.jpg isn't saved over its saved edit, which can't be read: "
                             "bad adaptive filter value";
     const Case cases[] = {
-        {"one change, refused", {true}, "", ""},
-        {"one refused, one saved", {true, false}, "1 edit that couldn't be saved is saved now; 1 edit isn't: its "
-                                                  "saved edit can't be read", ""},
+        {"one change, refused", {true}, "", "1 edit isn't saved: its saved edit can't be read|" + p00},
+        {"one refused, one saved", {true, false},
+         "1 edit that couldn't be saved is saved now; 1 edit isn't: its saved edit can't be read",
+         "1 edit isn't saved: its saved edit can't be read|" + p00},
         {"two refused", {true, true}, "", "2 edits aren't saved: their saved edits can't be read|" + p00 + "\n" + p01},
     };
     for (const auto& c : cases) {
@@ -115,29 +118,71 @@ TEST(RefusedAfterAWait, IsNeverSaidSaved) {
         const auto notices_before = notices().size();
         other.reset();
         ASSERT_TRUE(eventually([&] { return flush(*store, 30); }));
+        // The window shows the photos' saved edits again: the notes of those that can't be read
+        // don't come after the refusals that named them.
+        for (const auto& photo : photos) (void)load_edit(*store, photo);
+        std::this_thread::sleep_for(std::chrono::seconds(1));
         store.reset();
         const auto statuses = shown.take_statuses();
         const auto all = shown.all();
-        ASSERT_FALSE(statuses.empty()) << all;
         if (c.saved_now.empty()) {
             for (const auto& status : statuses) EXPECT_EQ(status.find("saved now"), std::string::npos) << all;
         } else {
+            ASSERT_FALSE(statuses.empty()) << all;
             EXPECT_EQ(statuses.back(), c.saved_now) << all;
         }
-        // One refusal alone stays on the status line.
-        if (c.saved_now.empty() && c.notice.empty()) {
-            EXPECT_EQ(statuses.back(), p00) << all;
-        }
+        // Said once: in the notice, and nowhere after it.
+        EXPECT_EQ(all.find("The change to p00.jpg"), all.rfind("The change to p00.jpg")) << all;
         const auto said = notices();
         const std::vector<std::string> after(said.begin() + static_cast<std::ptrdiff_t>(notices_before), said.end());
-        // The notes of the saved edits come first, the refusals last.
-        if (c.notice.empty()) {
-            EXPECT_TRUE(after.empty()) << all;
-        } else {
-            ASSERT_FALSE(after.empty()) << all;
-            EXPECT_EQ(after.back(), c.notice) << all;
+        EXPECT_EQ(after, std::vector<std::string>{c.notice}) << all;
+    }
+}
+
+}  // namespace refused_texts_test
+
+namespace refused_texts_test {
+
+// A photo folder's entries refused at a load, one over a saved edit that can't be read and one
+// that can't be read itself: texts of two kinds, which on the status line would replace each
+// other, come in a notice each.
+TEST(SaidWhereTheUserLooks, TwoKindsOfTextsComeInANoticeEach) {
+    store_test::TempFolder dir;
+    const EnvVar data_home("XDG_DATA_HOME", (dir / "data").string());
+    const auto photos = dir / "photos";
+    fs::create_directories(photos);
+    folder_file::FolderFile file;
+    {
+        Store store(Catalog::open(dir / "Catalog").value());
+        for (const char* name : {"p00.jpg", "p01.jpg"}) {
+            store_test::write_bytes(photos / name, fmt::format("pixels of {}", name));
+            const auto key = store.catalog.fingerprint_of(photos / name).value();
+            const bool first = std::string_view(name) == "p00.jpg";
+            if (first) {
+                ASSERT_TRUE(store.catalog.put(Record{key, name, (photos / name).string(), 1000, unreadable_text()}));
+            }
+            const auto entry = first ? Edit{}.to_pretty_json().value() : unreadable_text();
+            file.photos[name] = folder_file::Entry{key, 5000, vantrel_core::json::parse(entry).value()};
         }
     }
+    ASSERT_TRUE(folder_file::write(photos, file));
+    store_test::Shown shown;
+    auto store = thread::start(dir.path(), false, shown.ui());
+    (void)load_edit(*store, photos / "p00.jpg");
+    (void)load_edit(*store, photos / "p01.jpg");
+    ASSERT_TRUE(eventually([&] {
+        std::scoped_lock lock(shown.mutex);
+        return shown.notices.size() >= 2;
+    })) << shown.all();
+    store.reset();
+    EXPECT_EQ(shown.notices,
+              (std::vector<std::string>{
+                  "1 edit in a photo folder can't be read|The edit of p01.jpg in .vantrel can't be read: bad adaptive "
+                  "filter value",
+                  "1 saved edit can't be read|The saved edit of p00.jpg can't be read (bad adaptive filter value): it "
+                  "is kept as it is, the newer one in its folder's .vantrel isn't taken over it, and only its rating "
+                  "and flag can be changed"}))
+        << shown.all();
 }
 
 }  // namespace refused_texts_test

@@ -230,17 +230,21 @@ TEST(UnreadableEdit, ThroughTheStoreThread) {
         const auto shown_now = load_edit(*store, c.photo);
         EXPECT_EQ(shown_now->rating, 1);
         EXPECT_EQ(shown_now->flag, PhotoFlag::Reject);
-        // Said once when it was first loaded, and the refused change in the status line.
+        // Said once when it was first loaded (in a notice when the refusal follows at once, which
+        // would replace it on the status line), and the refused change in the status line, last.
+        const auto note = fmt::format("The saved edit of p0.jpg can't be read ({})", u.reason);
         ASSERT_TRUE(eventually([&] {
-            return shown.all().find(fmt::format("status The saved edit of p0.jpg can't be read ({})", u.reason)) !=
-                   std::string::npos;
+            const auto said = shown.all();
+            return said.find("status " + note) != std::string::npos ||
+                   said.find("notice 1 saved edit can't be read|" + note) != std::string::npos;
         })) << shown.all();
         const auto all = shown.all();
-        EXPECT_NE(all.find(fmt::format("status The change to p0.jpg isn't saved over its saved edit, which can't be "
-                                       "read: {}",
-                                       u.reason)),
-                  std::string::npos)
-            << all;
+        const auto refused = fmt::format("status The change to p0.jpg isn't saved over its saved edit, which can't be "
+                                         "read: {}\n",
+                                         u.reason);
+        EXPECT_NE(all.find(refused), std::string::npos) << all;
+        EXPECT_TRUE(all.ends_with(refused)) << all;
+        EXPECT_EQ(all.find(note), all.rfind(note)) << "said twice: " << all;
         EXPECT_EQ(all.find("Edits can't be saved"), std::string::npos) << all;
         store.reset();
         EXPECT_EQ(c.row().value().edit, marked(u.text, 1, "reject"));
