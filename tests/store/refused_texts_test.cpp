@@ -2,8 +2,7 @@
 // be read, are said as refused, never as saved: in a notice, as the wait was, counted by the one
 // rule, and the status tells only what was saved. Texts that would replace each other on the
 // status line come in notices.
-#include "records/edit/masks/base64.hpp"
-#include "records/edit/png_fixture.hpp"
+#include "fill_fixtures.hpp"
 #include "shown_ui.hpp"
 #include "store/catalog/catalog.hpp"
 #include "store/catalog/store.hpp"
@@ -35,27 +34,8 @@ constexpr std::uint32_t width = 64, height = 48;
 
 // An edit whose fill has a sound PNG header over a row no PNG could hold.
 std::string unreadable_text() {
-    std::vector<std::uint8_t> raw;
-    for (std::uint32_t y = 0; y < height; ++y) {
-        raw.push_back(y == 10 ? 9 : 0);
-        raw.insert(raw.end(), width, 100);
-    }
-    const auto png = png_fixture::file(width, height, 8, 0, false, png_fixture::deflated(raw));
-    std::string text = Edit{}.to_pretty_json().value();
-    const std::string none = "\"masks\": []";
-    text.replace(text.find(none), none.size(),
-                 fmt::format(R"("masks": [{{"paint": [{{"op": "fill", "size": [{}, {}], "png": "{}"}}]}}])", width,
-                             height, vantrel_core::edit::masks::base64_encode(png)));
-    return text;
-}
-
-bool eventually(const std::function<bool()>& done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
+    return store_test::with_fill(Edit{}.to_pretty_json().value(), store_test::bad_rows_png(width, height), width,
+                                 height);
 }
 
 }  // namespace
@@ -113,11 +93,11 @@ TEST(RefusedAfterAWait, IsNeverSaidSaved) {
             std::scoped_lock lock(shown.mutex);
             return shown.notices;
         };
-        ASSERT_TRUE(eventually([&] { return !notices().empty(); })) << "the wait wasn't said";
+        ASSERT_TRUE(store_test::eventually([&] { return !notices().empty(); })) << "the wait wasn't said";
         (void)flush(*store, 5);
         const auto notices_before = notices().size();
         other.reset();
-        ASSERT_TRUE(eventually([&] { return flush(*store, 30); }));
+        ASSERT_TRUE(store_test::eventually([&] { return flush(*store, 30); }));
         // The window shows the photos' saved edits again: the notes of those that can't be read
         // don't come after the refusals that named them.
         for (const auto& photo : photos) (void)load_edit(*store, photo);
@@ -170,7 +150,7 @@ TEST(SaidWhereTheUserLooks, TwoKindsOfTextsComeInANoticeEach) {
     auto store = thread::start(dir.path(), false, shown.ui());
     (void)load_edit(*store, photos / "p00.jpg");
     (void)load_edit(*store, photos / "p01.jpg");
-    ASSERT_TRUE(eventually([&] {
+    ASSERT_TRUE(store_test::eventually([&] {
         std::scoped_lock lock(shown.mutex);
         return shown.notices.size() >= 2;
     })) << shown.all();

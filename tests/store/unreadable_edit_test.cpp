@@ -4,6 +4,7 @@
 // made without it replaces it, whichever way it comes (the thread, a blind change, a rescue
 // file). Text that is no edit's at all is damage, and is handled as before.
 #include "catalog_helpers.hpp"
+#include "fill_fixtures.hpp"
 #include "history_helpers.hpp"
 #include "records/edit/masks/base64.hpp"
 #include "records/edit/png_fixture.hpp"
@@ -119,15 +120,6 @@ struct Catalogued {
     }
 };
 
-bool eventually(const std::function<bool()>& done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
-
 PasteTools exposure_tools() {
     return {[](Edit& target, const Edit& source) { target.develop.exposure = source.develop.exposure; }, {}};
 }
@@ -233,7 +225,7 @@ TEST(UnreadableEdit, ThroughTheStoreThread) {
         // Said once when it was first loaded (in a notice when the refusal follows at once, which
         // would replace it on the status line), and the refused change in the status line, last.
         const auto note = fmt::format("The saved edit of p0.jpg can't be read ({})", u.reason);
-        ASSERT_TRUE(eventually([&] {
+        ASSERT_TRUE(store_test::eventually([&] {
             const auto said = shown.all();
             return said.find("status " + note) != std::string::npos ||
                    said.find("notice 1 saved edit can't be read|" + note) != std::string::npos;
@@ -274,7 +266,7 @@ TEST(UnreadableEdit, ABlindChangeNeverReplacesIt) {
             save_history(*store, c.photo, store_test::stored_history(3));
         }
         other.reset();
-        ASSERT_TRUE(eventually([&] { return flush(*store, 30); }));
+        ASSERT_TRUE(store_test::eventually([&] { return flush(*store, 30); }));
         EXPECT_EQ(load_history(*store, c.photo), std::nullopt);
         store.reset();
         EXPECT_EQ(c.row().value().edit, edit ? marked(text, 4, "pick") : text);

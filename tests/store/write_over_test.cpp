@@ -4,8 +4,7 @@
 // refusal is said once by the path the user looks at. One table walks each path through every
 // pairing of a sound and such a stored and incoming edit.
 #include "catalog_helpers.hpp"
-#include "records/edit/masks/base64.hpp"
-#include "records/edit/png_fixture.hpp"
+#include "fill_fixtures.hpp"
 #include "store/catalog/backups.hpp"
 #include "store/catalog/catalog.hpp"
 #include "store/catalog/journal.hpp"
@@ -33,27 +32,12 @@ namespace {
 
 constexpr std::uint32_t width = 64, height = 48;
 
-// Grey rows of one value, the tenth given a filter type no PNG has: the header reads, the rows don't.
-std::vector<std::uint8_t> bad_rows_png() {
-    std::vector<std::uint8_t> raw;
-    for (std::uint32_t y = 0; y < height; ++y) {
-        raw.push_back(y == 10 ? 9 : 0);
-        raw.insert(raw.end(), width, 100);
-    }
-    return png_fixture::file(width, height, 8, 0, false, png_fixture::deflated(raw));
-}
-
 // An edit of the exposure given with a mask painted by a fill whose rows read or don't.
 std::string painted(float exposure, bool whole) {
     Edit edit;
     edit.develop.exposure = exposure;
-    std::string text = edit.to_pretty_json().value();
-    const auto png = whole ? png_fixture::flat(width, height, 100, height) : bad_rows_png();
-    const std::string none = "\"masks\": []";
-    text.replace(text.find(none), none.size(),
-                 fmt::format(R"("masks": [{{"paint": [{{"op": "fill", "size": [{}, {}], "png": "{}"}}]}}])", width,
-                             height, vantrel_core::edit::masks::base64_encode(png)));
-    return text;
+    const auto png = whole ? png_fixture::flat(width, height, 100, height) : store_test::bad_rows_png(width, height);
+    return store_test::with_fill(edit.to_pretty_json().value(), png, width, height);
 }
 
 Edit exposed(float ev) {
