@@ -119,6 +119,33 @@ function(vantrel_fuzz name)
   endif()
 endfunction()
 
+# vantrel_window_cases_apart(TESTS <test>... TARGET <target> NAME <name> CASES <Suite.Case>...
+#                            [ENVIRONMENT <var=value>...]): GoogleTest cases of a whole-window binary
+# that skip where the machine can't run them (no root, no loop device) each run as a CTest test of
+# their own, <name>.<Case>, under their own X server: CTest counts such a case skipped, and
+# scripts/test lists it with GoogleTest's reason. The binary's own runs (<test>...) leave them out,
+# and vantrel_heavy_tests fails any of those that skips: a skip is never counted passed.
+function(vantrel_window_cases_apart)
+  cmake_parse_arguments(W "" "TARGET;NAME" "TESTS;CASES;ENVIRONMENT" ${ARGN})
+  list(GET W_TESTS 0 first)
+  get_test_property(${first} LABELS labels)
+  string(REPLACE ";" ":" filter "${W_CASES}")
+  foreach(test IN LISTS W_TESTS)
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=-${filter}")
+  endforeach()
+  foreach(case IN LISTS W_CASES)
+    string(REGEX REPLACE "^[^.]*\\." "" short "${case}")
+    add_test(NAME ${W_NAME}.${short}
+      COMMAND ${PROJECT_SOURCE_DIR}/tests/ui/with_xvfb $<TARGET_FILE:${W_TARGET}> --gtest_filter=${case})
+    # A filter that names no case would run nothing and pass.
+    set_tests_properties(${W_NAME}.${short} PROPERTIES LABELS "${labels}"
+      SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]" FAIL_REGULAR_EXPRESSION "Running 0 tests")
+    if(W_ENVIRONMENT)
+      set_tests_properties(${W_NAME}.${short} PROPERTIES ENVIRONMENT "${W_ENVIRONMENT}")
+    endif()
+  endforeach()
+endfunction()
+
 # vantrel_heavy_tests(): marks the whole-window tests of the calling folder (named ui_xvfb_*,
 # *_xvfb, *_screenshot or *_gallery: each runs an X server, the program and the software GPU
 # device at once). They get the label `heavy`, count as two of ctest's parallel jobs, so that
@@ -137,5 +164,10 @@ function(vantrel_heavy_tests)
     endif()
     list(APPEND labels heavy)
     set_tests_properties(${test} PROPERTIES LABELS "${labels}" PROCESSORS 2 TIMEOUT ${VANTREL_HEAVY_TEST_TIMEOUT})
+    # One run of many cases can't be counted skipped in part: a case that may skip runs apart.
+    get_test_property(${test} SKIP_REGULAR_EXPRESSION skips)
+    if(NOT skips)
+      set_property(TEST ${test} APPEND PROPERTY FAIL_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+    endif()
   endforeach()
 endfunction()

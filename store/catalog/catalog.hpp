@@ -8,6 +8,7 @@
 #include "store/catalog/marks_record.hpp"
 #include "store/catalog/photo_library.hpp"
 #include "store/catalog/record.hpp"
+#include "store/catalog/row_verdict.hpp"
 #include "store/catalog/session_lock.hpp"
 #include "store/file_io.hpp"
 #include "store/sqlite.hpp"
@@ -121,14 +122,15 @@ public:
 
     // Whether this catalog has no row for the record's photo or an older one.
     base::Result<bool> is_newer(const Record& record);
-    // Merges another catalog file's rows that are newer here.
-    base::Result<ImportOutcome> import_from(const std::filesystem::path& path);
+    // Merges another catalog file's rows that are newer here. `readings` are the verdicts kept on
+    // the stored edits, judged whole where none is kept.
+    base::Result<ImportOutcome> import_from(const std::filesystem::path& path, RowReadings* readings = nullptr);
 
     // A folder's edit file (a path ending in ".vantrel") or else another catalog file: rows
     // newer than this catalog's are written here. Either comes from outside, so a row passes
     // the checks a photo's own load makes (a file name of one path component, an edit that
-    // reads) or is refused.
-    base::Result<ImportOutcome> import_edits(const std::filesystem::path& path);
+    // reads whole) or is refused, and so is one over a stored edit that doesn't read whole.
+    base::Result<ImportOutcome> import_edits(const std::filesystem::path& path, RowReadings* readings = nullptr);
 
     // Saving and loading one photo's edit through the store. A save gives a warning text when
     // the edit reached the catalog but not the photo folder's edit file.
@@ -231,6 +233,9 @@ base::Result<void> create_history_table(sqlite::Connection& connection);
 
 // A row of "SELECT fingerprint, file_name, path, updated_at, edit"; other column types are errors.
 base::Result<Record> read_record(const sqlite::Statement& row);
+
+// The photo's row in a database, if any (as the journal's lines so far left it, at an open).
+base::Result<std::optional<Record>> row_of(sqlite::Connection& connection, std::string_view fingerprint);
 
 // The newer-wins upsert alone (journal replay and import use it too); whether a row changed.
 base::Result<bool> upsert_record(sqlite::Connection& connection, const Record& record);

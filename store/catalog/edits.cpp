@@ -67,9 +67,9 @@ base::Result<std::optional<std::string>> Catalog::save_edit(Store& store, const 
     if (!fingerprint) return std::unexpected(fingerprint.error());
     auto row = catalog.get(*fingerprint);
     if (!row) return std::unexpected(row.error());
-    // An edit made without the stored one never replaces it.
-    if (*row)
-        if (auto refused = refuse_over_unreadable(store, **row); !refused) return std::unexpected(refused.error());
+    // Made on the edit as it showed: one it couldn't read showed none, and isn't replaced.
+    if (auto judged = judge_write(store.readings, *row, Incoming{std::nullopt, Made::shown}); !judged)
+        return std::unexpected(judged.error());
     const std::int64_t previous = *row ? (*row)->updated_at : 0;
     // An edit holding a number that isn't finite can't be written so that it reads back: the
     // save fails rather than the program.
@@ -169,6 +169,7 @@ base::Result<std::optional<Edit>> Catalog::load_edit(Store& store, const fs::pat
 
     // A newer entry of the photo's folder, read whole to be judged: read so, it isn't read again.
     std::optional<Edit> entry_read;
+    bool entry_taken = false;
     const auto folder = photo.parent_path();
     if (!folder.empty() && folder_file::regular_file_identity(folder)) {
         auto file = store.folder_files.read(folder);
@@ -182,26 +183,35 @@ base::Result<std::optional<Edit>> Catalog::load_edit(Store& store, const fs::pat
                               vantrel_core::json::to_compact_text(found->second->edit)};
                 // The file comes from the photo folder, which anyone may have written: an entry
                 // that isn't an edit must not replace the catalog's, nor one whose fills hold a
-                // sound header over rows that can't be read.
-                auto readable = Edit::packed_from_json(record.edit);
-                if (!readable) {
-                    base::log::warn(store_log_target, "The edit of {} in {} is unreadable: {}", path_text(photo),
-                                    path_text(folder / folder_file::file_name), readable.error().full());
-                    if (store.unreadable_told.emplace(folder / folder_file::file_name, name, found->second->updated_at).second)
-                        store.unreadable_to_tell.push_back(fmt::format("The edit of {} in {} can't be read: {}", name,
-                                                                       folder_file::file_name, readable.error().what()));
+                // sound header over rows that can't be read; and no entry replaces a stored edit
+                // that doesn't read whole.
+                const auto file_path = folder / folder_file::file_name;
+                auto judged = judge_write(store.readings, *row, Incoming{record.edit});
+                if (!judged) {
+                    base::log::warn(store_log_target, "The edit of {} in {} isn't taken: {}", path_text(photo),
+                                    path_text(file_path), judged.error().full());
+                    if (store.unreadable_told.emplace(file_path, name, found->second->updated_at).second) {
+                        if (is_unreadable_edit(judged.error()))
+                            note_unreadable_over_entry(store, photo, **row, unreadable_reason(judged.error()));
+                        else
+                            store.unreadable_to_tell.push_back(fmt::format("The edit of {} in {} can't be read: {}",
+                                                                           name, folder_file::file_name,
+                                                                           refused_reason(judged.error())));
+                    }
                 } else {
                     // A catalog that is only read still shows the newer entry; one that can't
                     // take it yet (a full disk) shows it too, and the worker keeps it waiting.
                     if (!catalog.read_only) {
                         if (auto put = catalog.put(record); !put) {
                             base::log::warn(store_log_target, "The edit of {} in {} waits: {}", path_text(photo),
-                                            path_text(folder / folder_file::file_name), put.error().full());
+                                            path_text(file_path), put.error().full());
                             store.not_written.emplace_back(photo, record);
                         }
                     }
+                    remember_reading(store, record, RowReading::readable);
+                    entry_taken = true;
                     *row = std::move(record);
-                    if (reading != vantrel_core::edit::FillReading::header_only) entry_read = std::move(*readable);
+                    if (reading != vantrel_core::edit::FillReading::header_only) entry_read = std::move(judged->incoming);
                 }
             }
         }
@@ -218,9 +228,9 @@ base::Result<std::optional<Edit>> Catalog::load_edit(Store& store, const fs::pat
             return std::unexpected(unreadable_edit(edit.error().what()));
         }
         remember_reading(store, **row, RowReading::damaged);
-        // Damaged: an earlier copy stands in, and becomes the photo's edit again.
+        // Damaged: an earlier copy that reads whole stands in, and becomes the photo's edit again.
         auto rescued = rescue_edit(catalog, (*row)->fingerprint);
-        if (!rescued) return std::optional<Edit>();
+        if (!rescued || !judge_write(store.readings, *row, Incoming{std::nullopt})) return std::optional<Edit>();
         auto again = read_as(rescued->record.edit, reading);
         if (!again) return std::optional<Edit>();
         if (text && outlined(*again, reading)) *text = rescued->record.edit;
@@ -233,7 +243,8 @@ base::Result<std::optional<Edit>> Catalog::load_edit(Store& store, const fs::pat
                                             path_text(photo), rescued->source));
         return std::optional<Edit>(std::move(*again));
     }
-    remember_reading(store, **row, RowReading::readable);
+    if (!entry_taken)
+        remember_reading(store, **row, RowReading::readable, {}, reading == vantrel_core::edit::FillReading::header_only);
     if (text && outlined(*edit, reading)) *text = std::move((*row)->edit);
     return std::optional<Edit>(std::move(*edit));
 }

@@ -134,7 +134,8 @@ void add_steps_from_journal(sqlite::Connection& connection, const std::filesyste
     else if (*added > 0) base::log::info(log_target, "Edit histories completed from the journal: {}", *added);
 }
 
-// The photo's row as the journal's lines so far left it.
+}  // namespace
+
 base::Result<std::optional<Record>> row_of(sqlite::Connection& connection, std::string_view fingerprint) {
     auto statement =
         connection.prepare_cached("SELECT fingerprint, file_name, path, updated_at, edit FROM photos WHERE fingerprint = ?1");
@@ -147,6 +148,8 @@ base::Result<std::optional<Record>> row_of(sqlite::Connection& connection, std::
     if (!record) return std::unexpected(record.error());
     return std::optional<Record>(std::move(*record));
 }
+
+namespace {
 
 // The journal's records written into the database as they are read, one line held at a time;
 // where each photo's lines are is kept for its history's steps.

@@ -1,8 +1,8 @@
 #include "store/catalog/rescue.hpp"
 
-#include "records/edit/edit.hpp"
 #include "store/catalog/backups.hpp"
 #include "store/catalog/database.hpp"
+#include "store/catalog/write_over.hpp"
 
 #include <sys/stat.h>
 
@@ -12,7 +12,8 @@
 namespace vantrel_store::catalog {
 namespace {
 
-bool readable(const Record& record) { return vantrel_core::edit::Edit::outline_from_json(record.edit).has_value(); }
+// An earlier copy stands in only when it reads whole: one read to its fills' headers may not.
+bool readable(const Record& record) { return reads_whole(record.edit); }
 
 FileTime modification_time(const std::filesystem::path& path) {
     struct stat st {};

@@ -3,6 +3,7 @@
 #include "records/edit/edit.hpp"
 #include "store/catalog/catalog.hpp"
 #include "store/catalog/database.hpp"
+#include "store/catalog/write_over.hpp"
 
 #include <fmt/format.h>
 
@@ -67,7 +68,17 @@ Salvaged salvage_rows(const std::filesystem::path& file) {
 
 base::Result<std::uint64_t> apply_salvaged(sqlite::Connection& connection, const Salvaged& salvaged) {
     std::uint64_t changed = 0;
+    RowReadings readings;
     for (const auto& record : salvaged.records) {
+        // A damaged page may leave a fill's header sound over rows that aren't: such a row never
+        // replaces the one restored, nor a stored edit that doesn't read whole.
+        auto stored = row_of(connection, record.fingerprint);
+        if (!stored) return std::unexpected(stored.error());
+        // One the newer-wins rule wouldn't take isn't read.
+        if (*stored && ((*stored)->updated_at > record.updated_at ||
+                        ((*stored)->updated_at == record.updated_at && (*stored)->edit == record.edit)))
+            continue;
+        if (!judge_write(readings, *stored, Incoming{record.edit})) continue;
         auto upserted = upsert_record(connection, record);
         if (!upserted) return std::unexpected(upserted.error());
         if (*upserted) ++changed;

@@ -6,6 +6,7 @@
 #include "store/catalog/change_count.hpp"
 #include "store/catalog/history_form.hpp"
 #include "store/catalog/outline_memo.hpp"
+#include "store/catalog/write_over.hpp"
 #include "store/folder_file_cache.hpp"
 
 #include <cstdint>
@@ -22,15 +23,6 @@
 namespace vantrel_store::catalog {
 
 inline constexpr std::string_view store_log_target = "vantrel_store";
-
-// How a row's edit text reads: as an edit; as an edit's text this build refuses (kept as it is);
-// or as no JSON object at all (damage).
-enum class RowReading : std::uint8_t { readable, unreadable, damaged };
-struct RowVerdict {
-    std::int64_t updated_at = 0;
-    RowReading reading = RowReading::readable;
-    std::string reason;
-};
 
 struct Catalog::Shown {
     std::optional<vantrel_core::edit::Edit> edit;
@@ -55,7 +47,7 @@ struct Store {
     std::vector<std::string> unreadable_to_tell;
     std::set<std::tuple<std::filesystem::path, std::string, std::int64_t>> unreadable_told;
     // How each photo's row read, by key, at the stamp it had then.
-    std::map<std::string, RowVerdict, std::less<>> readings;
+    RowReadings readings;
     // Stored edits this build can't read, said once a photo: the texts the worker shows next,
     // and the keys said.
     std::vector<std::string> unreadable_edits_to_tell;

@@ -2,28 +2,15 @@
 
 #include "base/log.hpp"
 #include "records/edit/marks_text.hpp"
+#include "store/folder_file.hpp"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 
 namespace vantrel_store::catalog {
-namespace {
 
 using vantrel_core::edit::Edit;
-
-// Read whole, every fill inflated to its last row: a sound header says nothing of the rows.
-RowVerdict judge(const Record& row, std::optional<Edit>* read = nullptr) {
-    auto edit = Edit::packed_from_json(row.edit);
-    if (edit) {
-        if (read) *read = std::move(*edit);
-        return {row.updated_at, RowReading::readable, {}};
-    }
-    if (vantrel_core::edit::read_text_marks(row.edit)) return {row.updated_at, RowReading::unreadable, edit.error().what()};
-    return {row.updated_at, RowReading::damaged, {}};
-}
-
-}  // namespace
 
 base::Error unreadable_edit(std::string reason) {
     base::Error error("its saved edit can't be read", base::Error(std::move(reason)));
@@ -49,36 +36,57 @@ bool is_change_refused_text(std::string_view text) {
                                                       std::string_view::npos;
 }
 
+bool is_refusal_text(std::string_view text) {
+    return is_change_refused_text(text) ||
+           (text.starts_with("The rating or flag of ") &&
+            text.find(" isn't saved in its saved edit, which can't be read") != std::string_view::npos);
+}
+
 std::string marks_refused_text(std::string_view name, const base::Error& error) {
     return fmt::format("The rating or flag of {} isn't saved in its saved edit, which can't be read: {}", name,
                        unreadable_reason(error));
 }
 
-void remember_reading(Store& store, const Record& row, RowReading reading, std::string reason) {
-    store.readings.insert_or_assign(row.fingerprint, RowVerdict{row.updated_at, reading, std::move(reason)});
+void remember_reading(Store& store, const Record& row, RowReading reading, std::string reason, bool headers_only) {
+    // A read to the fills' headers knows less than a whole one of the same text.
+    if (auto known = store.readings.find(row.fingerprint);
+        headers_only && known != store.readings.end() && !known->second.headers_only &&
+        known->second.updated_at == row.updated_at && known->second.size == row.edit.size())
+        return;
+    store.readings.insert_or_assign(row.fingerprint,
+                                    RowVerdict{row.updated_at, reading, std::move(reason), headers_only, row.edit.size()});
 }
 
-base::Result<void> refuse_over_unreadable(Store& store, const Record& row) {
-    auto known = store.readings.find(row.fingerprint);
-    if (known == store.readings.end() || known->second.updated_at != row.updated_at)
-        known = store.readings.insert_or_assign(row.fingerprint, judge(row)).first;
-    if (known->second.reading != RowReading::unreadable) return {};
-    return std::unexpected(unreadable_edit(known->second.reason));
+namespace {
+
+std::string note_start(const std::filesystem::path& photo) {
+    return fmt::format("The saved edit of {} can't be read (", path_text(photo.filename()));
 }
 
-base::Result<std::optional<Edit>> stored_edit_read_whole(Store& store, const Record& row) {
-    std::optional<Edit> edit;
-    const auto& verdict = store.readings.insert_or_assign(row.fingerprint, judge(row, &edit)).first->second;
-    if (verdict.reading == RowReading::unreadable) return std::unexpected(unreadable_edit(verdict.reason));
-    return edit;
+std::string note_text(const std::filesystem::path& photo, std::string_view reason) {
+    return fmt::format("{}{}): it is kept as it is, and only its rating and flag can be changed", note_start(photo),
+                       reason);
 }
+
+}  // namespace
 
 void note_unreadable(Store& store, const std::filesystem::path& photo, const Record& row, std::string reason) {
     if (store.unreadable_edits_told.insert(row.fingerprint).second)
-        store.unreadable_edits_to_tell.push_back(
-            fmt::format("The saved edit of {} can't be read ({}): it is kept as it is, and only its rating and flag "
-                        "can be changed",
-                        path_text(photo.filename()), reason));
+        store.unreadable_edits_to_tell.push_back(note_text(photo, reason));
+    remember_reading(store, row, RowReading::unreadable, std::move(reason));
+}
+
+void note_unreadable_over_entry(Store& store, const std::filesystem::path& photo, const Record& row,
+                                std::string reason) {
+    const auto name = path_text(photo.filename());
+    store.unreadable_edits_to_tell.push_back(
+        store.unreadable_edits_told.insert(row.fingerprint).second
+            ? fmt::format("{}{}): it is kept as it is, the newer one in its folder's {} isn't taken over it, and "
+                          "only its rating and flag can be changed",
+                          note_start(photo), reason, folder_file::file_name)
+            : fmt::format("The edit of {} in its folder's {} isn't taken over its saved edit, which can't be "
+                          "read: {}",
+                          name, folder_file::file_name, reason));
     remember_reading(store, row, RowReading::unreadable, std::move(reason));
 }
 
@@ -93,8 +101,7 @@ Edit shown_for_unreadable(std::string_view text) {
 
 base::Result<std::optional<std::string>> mark_unreadable(Store& store, const std::filesystem::path& photo,
                                                          const Record& row, const Marks& marks) {
-    (void)refuse_over_unreadable(store, row);
-    const RowVerdict verdict = store.readings.at(row.fingerprint);
+    const RowVerdict verdict = stored_verdict(store.readings, row);
     const std::string& reason = verdict.reason;
     std::optional<std::uint8_t> rating;
     if (marks.rating) rating = std::min<std::uint8_t>(*marks.rating, 5);

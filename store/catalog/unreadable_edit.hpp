@@ -2,8 +2,8 @@
 // A stored edit this build can't read although its text is an edit's (one a newer version wrote,
 // or one that a rule tighter than the one it was written under refuses) is kept as it is: the
 // photo shows without it, its rating and flag are set in its text with every other byte kept, and
-// no save, paste or change made without it replaces it. Text that is no JSON object at all is
-// damage, taken from an earlier copy where one is found.
+// nothing replaces it (write_over.hpp decides every such write). Text that is no JSON object at
+// all is damage, taken from an earlier copy where one is found.
 #include "base/error.hpp"
 #include "records/edit/edit.hpp"
 #include "store/catalog/marks.hpp"
@@ -29,20 +29,20 @@ std::string change_refused_text(std::string_view name, const base::Error& error)
 std::string marks_refused_text(std::string_view name, const base::Error& error);
 // Whether a text is a change refused so: a loss, where other texts of a rescue's take-in aren't.
 bool is_change_refused_text(std::string_view text);
+// Whether it is either text: a change or marks that a saved edit that can't be read kept out.
+bool is_refusal_text(std::string_view text);
 
-// Whether the row's edit reads, kept for its stamp: a write over it asks, and a row is read
-// once however often it is asked. A change made on the edit as it showed may take a verdict
-// from a read to its fills' headers (the one who showed it read the rest).
-base::Result<void> refuse_over_unreadable(Store& store, const Record& row);
-// For a change made without the row's edit: the edit read whole, every fill to its last row;
-// none when its text is damage (no edit's at all); the unreadable-edit error when it doesn't
-// read whole. The verdict is kept.
-base::Result<std::optional<vantrel_core::edit::Edit>> stored_edit_read_whole(Store& store, const Record& row);
-// Kept for a row just read or written.
-void remember_reading(Store& store, const Record& row, RowReading reading, std::string reason = {});
+// Kept for a row just read or written; read to its fills' headers only, a readable row is judged
+// whole again for any write but a change shown on it.
+void remember_reading(Store& store, const Record& row, RowReading reading, std::string reason = {},
+                      bool headers_only = false);
 
 // Said once a photo (where the user looks) and kept for the writes that follow.
 void note_unreadable(Store& store, const std::filesystem::path& photo, const Record& row, std::string reason);
+// The same, of a newer entry in the photo's folder that isn't taken over it: said with the note
+// when that wasn't said yet.
+void note_unreadable_over_entry(Store& store, const std::filesystem::path& photo, const Record& row,
+                                std::string reason);
 
 // What a photo whose edit can't be read shows: the default edit with the rating and flag of its
 // text.

@@ -4,6 +4,7 @@
 #include "records/edit/history/edit_history.hpp"
 #include "records/edit/marks_text.hpp"
 #include "store/catalog/unreadable_edit.hpp"
+#include "store/catalog/write_over.hpp"
 #include "store/fingerprint.hpp"
 #include "store/time.hpp"
 
@@ -137,8 +138,11 @@ base::Result<std::optional<std::string>> write_edit_and_history(Store& store, co
                                                                 WaitingEdit& waiting) {
     const bool change = waiting.edit.has_value() || waiting.history.has_value();
     auto written = write_edit_and_history_over(store, photo, waiting);
-    if (!written && change && is_unreadable_edit(written.error()))
+    if (!written && change && is_unreadable_edit(written.error())) {
+        // The refusal names the saved edit that can't be read: its own note isn't said after it.
+        if (auto key = key_of(store.catalog, photo, waiting)) store.unreadable_edits_told.insert(*key);
         return std::optional<std::string>(refuse_change(waiting, photo, written.error()));
+    }
     return written;
 }
 
@@ -154,7 +158,11 @@ base::Result<std::optional<std::string>> write_edit_and_history_over(Store& stor
         if (waiting.fingerprint) {
             auto row = catalog.get(*fingerprint);
             if (!row) return std::unexpected(row.error());
-            if (*row) saved = stored_edit_read_whole(store, **row);
+            if (*row) {
+                auto judged = judge_write(store.readings, *row, Incoming{std::nullopt, Made::blind});
+                if (!judged) return std::unexpected(judged.error());
+                saved = std::move(judged->stored);
+            }
         } else {
             saved = Catalog::load_edit(store, photo);
         }
@@ -394,34 +402,31 @@ base::Result<Applied> apply_rescued(Store& store, rescue_file::Entry& entry, con
     if (!row) return std::unexpected(row.error());
     bool history_stays = false;
     if (!record.edit.empty()) {
-        // The line's checksum vouches for its fills' data: read to their headers, the edit is
-        // known to read without inflating them, which for a large fill takes seconds of the start.
-        if (!Edit::outline_from_json(record.edit)) return applied;
-        // Only an edit made without the stored one is compared with it, both read whole: a
-        // stored edit that reads only to its fills' headers is one this build can't read.
-        std::optional<Edit> edit, saved;
-        base::Result<void> refused;
-        if (entry.blind && *row) {
-            auto whole = Edit::packed_from_json(record.edit);
-            if (!whole) return applied;
-            edit = std::move(*whole);
-            auto stored = stored_edit_read_whole(store, **row);
-            if (stored) saved = std::move(*stored);
-            else refused = std::unexpected(stored.error());
+        // Both edits read whole: a stored one that doesn't is kept, and one of the entry's that
+        // doesn't is never written. Made without the stored edit, the entry's goes beside it.
+        auto judged =
+            judge_write(store.readings, *row, Incoming{record.edit, entry.blind ? Made::blind : Made::elsewhere, stop});
+        if (judged && judged->stopped) {
+            applied.stopped = true;
+            return applied;
         }
-        // Made without the stored edit, which this build can't read: that one stays.
-        if (!refused) {
-            applied.told = change_refused_text(record.file_name, refused.error());
+        if (!judged && is_incoming_unreadable(judged.error())) {
+            applied.unreadable = refused_reason(judged.error());
+            return applied;
+        }
+        if (!judged) {
+            if (!is_unreadable_edit(judged.error())) return std::unexpected(judged.error());
+            applied.told = change_refused_text(record.file_name, judged.error());
+            store.unreadable_edits_told.insert(record.fingerprint);
             record.edit.clear();
             history_stays = true;
-        } else if (entry.blind && saved && !(*saved == *edit)) {
-            auto told = keep_beside(catalog, record.fingerprint, *saved, *edit, record.file_name);
+        } else if (entry.blind && judged->stored && !(*judged->stored == *judged->incoming)) {
+            auto told = keep_beside(catalog, record.fingerprint, *judged->stored, *judged->incoming, record.file_name);
             if (!told) return std::unexpected(told.error());
             applied.told = std::move(*told);
             history_stays = true;
         } else {
-            edit.reset();
-            saved.reset();
+            judged = Judged{};
             // The large write comes last: a quit asked while the edit was read spares it.
             if (stopped()) return applied;
             auto put = catalog.put(record, stop);
@@ -511,6 +516,7 @@ void replace_entry(WaitingEdit& waiting) {
 }
 
 void show_rescued(Catalog& catalog, const std::vector<rescue_file::Entry>& entries) {
+    RowReadings readings;
     for (const auto& entry : entries) {
         // An entry kept under its path alone names no row yet.
         if (entry.record.fingerprint.empty()) continue;
@@ -521,9 +527,10 @@ void show_rescued(Catalog& catalog, const std::vector<rescue_file::Entry>& entri
             continue;
         }
         if (entry.record.edit.empty()) continue;
-        if (entry.blind) {
-            if (auto row = catalog.get(entry.record.fingerprint); !row || *row) continue;
-        }
+        auto row = catalog.get(entry.record.fingerprint);
+        if (!row || (entry.blind && *row)) continue;
+        // What the catalog would refuse once it can be written doesn't show either.
+        if (!judge_write(readings, *row, Incoming{entry.record.edit})) continue;
         (void)upsert_record(catalog.connection, entry.record);
     }
 }

@@ -79,6 +79,8 @@ struct Applied {
     std::optional<std::string> told;
     // A quit began before all of it was written: its file, kept whole, gives it again.
     bool stopped = false;
+    // Why its edit doesn't read whole: none of it is written, and its file is kept.
+    std::optional<std::string> unreadable;
 };
 // Writes one rescue file entry: the newer-wins rule for edits and histories, blind edits
 // beside a saved one. On a failure the entry keeps only what wasn't written (the history alone

@@ -47,13 +47,15 @@ Rescued Server::take_in_rescued() {
         catalog::ChangeCount saved, waiting;
         bool wrote = false;  // whether any of its entries changed a row
         bool held = false;   // whether any of them was an edit or marks, new or in already
+        // Entries whose edit doesn't read whole: lost as a damaged line's is, the file kept.
+        std::uint64_t unreadable_entries = 0;
+        std::vector<std::string> unreadable_names;
         // Each entry is taken in as it is read: a large file is never held whole.
         const auto take = [&](rescue_file::Entry entry) {
             if (read_only) return show_read_only(std::move(entry), rescued);
             // Neither written nor waiting: the file, which stays whole, gives it again.
             if (quit_asked()) return;
             const std::filesystem::path photo(entry.record.path);
-            held = held || entry.changes_edit();
             const auto kind = catalog::kind_in(store_->catalog, entry);
             const bool marks = kind == catalog::ChangeKind::marks;
             // Written first whatever else waits for the photo: newer-wins keeps the order of
@@ -63,6 +65,14 @@ Rescued Server::take_in_rescued() {
                 wrote = wrote || applied->changed;
                 return;
             }
+            if (applied && applied->unreadable) {
+                base::log::warn(log_target, "The edit of {} in {} can't be read: {}", entry.record.path,
+                                catalog::path_text(file), *applied->unreadable);
+                ++unreadable_entries;
+                unreadable_names.push_back(entry.record.file_name);
+                return;
+            }
+            held = held || entry.changes_edit();
             if (applied) {
                 // A photo is counted once, however many files held edits (or marks) of it.
                 wrote = wrote || applied->changed;
@@ -114,6 +124,8 @@ Rescued Server::take_in_rescued() {
         std::uint64_t damaged = 0, others = 0;
         std::vector<std::string> damaged_names;
         auto entries = rescue_file::read_each(file, folder_, take, &damaged, &others, &damaged_names, stop());
+        damaged += unreadable_entries;
+        damaged_names.insert(damaged_names.end(), unreadable_names.begin(), unreadable_names.end());
         // Stopped part way, or after its last entry: the file stays as it is, all of it taken
         // in again at the next start (what is in the catalog already changes nothing).
         if (quit_asked()) {

@@ -6,6 +6,7 @@
 #include "store/catalog/damage.hpp"
 #include "store/catalog/rescue_file.hpp"
 #include "store/catalog/set_aside.hpp"
+#include "store/catalog/unreadable_edit.hpp"
 #include "store/catalog/waiting.hpp"
 #include "store/catalog/write_batch.hpp"
 #include "store/file_io.hpp"
@@ -346,22 +347,29 @@ void Server::retry() {
     else write_pending(nullptr);
 }
 
-void Server::tell() {
+void Server::tell(bool in_notices) {
     if (!store_) return;
-    tell(std::exchange(store_->to_tell, {}), "{} damaged edits restored");
-    tell(std::exchange(store_->unreadable_to_tell, {}), "{} edits in photo folders can't be read");
-    tell(std::exchange(store_->unreadable_edits_to_tell, {}), "{} saved edits can't be read");
+    // Texts that would replace each other on the status line go in notices, a kind in each.
+    in_notices = in_notices ||
+                 store_->to_tell.size() + store_->unreadable_to_tell.size() + store_->unreadable_edits_to_tell.size() > 1;
+    tell(std::exchange(store_->to_tell, {}), {"1 damaged edit restored", "{} damaged edits restored"}, in_notices);
+    tell(std::exchange(store_->unreadable_to_tell, {}),
+         {"1 edit in a photo folder can't be read", "{} edits in photo folders can't be read"}, in_notices);
+    tell(std::exchange(store_->unreadable_edits_to_tell, {}), {"1 saved edit can't be read", "{} saved edits can't be read"},
+         in_notices);
 }
 
-void Server::tell(std::vector<std::string> texts, std::string_view title) {
+void Server::tell(std::vector<std::string> texts, const Titles& titles, bool in_notice) {
     if (texts.empty()) return;
-    if (texts.size() == 1) return on_catalog_event(ui_, std::move(texts.front()));
+    if (texts.size() == 1 && !in_notice) return on_catalog_event(ui_, std::move(texts.front()));
     std::string lines;
     for (const auto& text : texts) {
         base::log::error(editor_log_target, "{}", text);
         lines += (lines.empty() ? "" : "\n") + text;
     }
-    if (ui_.show_notice) ui_.show_notice(fmt::format(fmt::runtime(title), texts.size()), std::move(lines));
+    const auto title = texts.size() == 1 ? std::string(titles.one)
+                                         : fmt::format(fmt::runtime(titles.many), base::grouped(texts.size()));
+    if (ui_.show_notice) ui_.show_notice(title, std::move(lines));
 }
 
 void Server::write_pending(const std::filesystem::path* requested) {
@@ -376,10 +384,12 @@ void Server::write_pending(const std::filesystem::path* requested) {
         const auto lost_before = saves_lost_;
         auto warned_before = store_->warned_folders;
         auto saved_before = saved_after_failure_;
+        auto refused_before = refused_after_failure_;
         const auto restore = [&] {
             pending_ = std::move(before);
             saves_lost_ = lost_before;
             saved_after_failure_ = std::move(saved_before);
+            refused_after_failure_ = std::move(refused_before);
             if (store_) store_->warned_folders = std::move(warned_before);
         };
         try {
@@ -411,7 +421,19 @@ void Server::write_pending(const std::filesystem::path* requested) {
     base::log::debug(log_target, "{} waiting saves written in {:.1f} ms, {} still waiting", count,
                      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count(),
                      pending_.size());
+    // The notes of saved edits that can't be read, which loads of this pass left, come first: the
+    // refusals over them stay where they are said.
+    if (!pass->refusals.empty() && has_news()) tell(true);
     for (auto& text : pass->texts) on_catalog_event(ui_, std::move(text));
+    // Each refusal is said once: one on the status line, several in one notice, and one of a
+    // change that waited in a notice too, as the wait was (the window's own texts follow it).
+    // Counted as what they were; an undo history alone is a change of none of those kinds.
+    const auto refused = pass->refused.total() == pass->refusals.size()
+                             ? catalog::capitalized(catalog::changes_text(pass->refused))
+                             : fmt::format("{} changes", base::grouped(pass->refusals.size()));
+    const auto one = refused + " isn't saved: its saved edit can't be read";
+    const auto many = refused + " aren't saved: their saved edits can't be read";
+    tell(std::move(pass->refusals), {one, many}, pass->refused_after_wait);
     settle_rescue_files();
     if (pass->first_failure && !were_waiting) {
         waiting_told_ = true;
@@ -428,14 +450,24 @@ void Server::write_pending(const std::filesystem::path* requested) {
         if (ui_.show_notice) ui_.show_notice(std::move(notice.title), std::move(notice.text));
     } else if (!edits_wait() && were_waiting) {
         waiting_told_ = false;
-        catalog::ChangeCount saved;
+        catalog::ChangeCount saved, refused;
         for (const auto& [path, kind] : std::exchange(saved_after_failure_, {})) saved.add(kind);
-        const auto text = saved.empty() ? std::string("The edits that couldn't be saved are saved now")
-                                        : fmt::format("{} that couldn't be saved {} saved now",
-                                                      catalog::capitalized(catalog::changes_text(saved)),
-                                                      saved.total() == 1 ? "is" : "are");
-        if (ui_.show_status) ui_.show_status(text);
-        base::log::info(editor_log_target, "{}", text);
+        for (const auto& [path, kind] : std::exchange(refused_after_failure_, {})) refused.add(kind);
+        // What was refused was said as it was, and isn't saved: only what was is said so.
+        std::string text;
+        if (!saved.empty())
+            text = fmt::format("{} that couldn't be saved {} saved now", catalog::capitalized(catalog::changes_text(saved)),
+                               saved.total() == 1 ? "is" : "are");
+        else if (refused.empty())
+            text = "The edits that couldn't be saved are saved now";
+        if (!saved.empty() && !refused.empty())
+            text += fmt::format("; {} {}: {} saved {} can't be read", catalog::changes_text(refused),
+                                refused.total() == 1 ? "isn't" : "aren't", refused.total() == 1 ? "its" : "their",
+                                refused.total() == 1 ? "edit" : "edits");
+        if (!text.empty()) {
+            if (ui_.show_status) ui_.show_status(text);
+            base::log::info(editor_log_target, "{}", text);
+        }
     }
 }
 
@@ -459,13 +491,24 @@ std::optional<Server::Pass> Server::write_each(const std::filesystem::path* requ
             if (store_ && store_->catalog.marks_held) marks_before = store_->catalog.marks_held->size();
             if (!batch->begin_photo()) return std::nullopt;
         }
+        const auto texts_before = pass.texts.size();
         auto error = write_one(it->first, it->second, pass.texts);
         if (!error) {
             if (batch) batch->keep_photo();
+            // A change refused over a saved edit that can't be read is said apart, and isn't saved.
+            const auto refusal = std::find_if(pass.texts.begin() + static_cast<std::ptrdiff_t>(texts_before),
+                                              pass.texts.end(), catalog::is_refusal_text);
+            const bool refused = refusal != pass.texts.end();
+            if (refused) {
+                pass.refusals.push_back(std::move(*refusal));
+                pass.texts.erase(refusal);
+                pass.refused.add(kind);
+            }
             // Said with the rest once all of it is in, as what it is.
+            pass.refused_after_wait = pass.refused_after_wait || (refused && had_failed);
             if (had_failed && kind != catalog::ChangeKind::none) {
-                auto& saved = saved_after_failure_[it->first];
-                if (saved != catalog::ChangeKind::edit) saved = kind;
+                auto& said = (refused ? refused_after_failure_ : saved_after_failure_)[it->first];
+                if (said != catalog::ChangeKind::edit) said = kind;
             }
             it = pending_.erase(it);
             continue;

@@ -128,8 +128,14 @@ public:
     void retry();
 
     // What the last requests left for the user: one text in the status line, several in a notice.
-    void tell();
-    void tell(std::vector<std::string> texts, std::string_view title);
+    // `in_notices`: every text in a notice, as one kept on the status line follows.
+    void tell(bool in_notices = false);
+    // A notice's title for one text and for more ("{}" the count).
+    struct Titles {
+        std::string_view one;
+        std::string_view many;
+    };
+    void tell(std::vector<std::string> texts, const Titles& titles, bool in_notice);
 
 private:
     // What one pass over the waiting saves found: the first failure, and the texts it leaves for
@@ -138,6 +144,10 @@ private:
         std::optional<std::string> first_failure;
         bool first_is_marks = false;  // only a rating or flag of that photo waits
         std::vector<std::string> texts;
+        // Changes refused over saved edits that can't be read, by what they were, and their texts.
+        catalog::ChangeCount refused;
+        std::vector<std::string> refusals;
+        bool refused_after_wait = false;  // of a change that waited, as a notice said
     };
 
     // Writes every waiting save. The status line tells of the failure of `requested` (the save
@@ -270,6 +280,8 @@ private:
     bool waiting_told_ = false;
     // Photos whose change failed and was written since the failure was told, by what it was.
     std::map<std::filesystem::path, catalog::ChangeKind> saved_after_failure_;
+    // Of them, those refused instead: their saved edits can't be read.
+    std::map<std::filesystem::path, catalog::ChangeKind> refused_after_failure_;
     // Changes of the user's served, and how many of them the copy for a kill holds.
     std::uint64_t changes_ = 0;
     std::uint64_t copied_ = 0;

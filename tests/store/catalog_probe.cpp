@@ -5,7 +5,8 @@
 // on a disk still full after such a quit, a quit during the wait for a held catalog, a photo
 // file that goes while its save waits, an undo history whose log is lost, and SIGTERM to the
 // desktop program. Prints one table row per probe: tries, acknowledged edits (history steps for
-// the history rows) lost, what the program said. Exit status 1 when any edit was lost.
+// the history rows) lost, what the program said. Exit status 1 when any edit was lost, else 77
+// when a row couldn't run for want of a disk of its own (a tmpfs needs root).
 //   store_catalog_probe <crash child> [--kills N] [--damage N] [--clock N] [--disk N]
 //                       [--still-full N] [--held N] [--history N] [--sigterm N <vantrel binary>]
 #include "records/edit/history/edit_history.hpp"
@@ -1121,12 +1122,22 @@ int main(int argc, char** argv) {
     if (sigterm > 0) rows.push_back(probe_sigterm(sigterm, vantrel));
 
     long lost = 0;
+    std::string no_disk;  // why a disk of its own couldn't be had, when a row needed one
     std::printf("| probe | tries | edits | edits lost | what was said |\n|---|---|---|---|---|\n");
     for (const auto& row : rows) {
         std::string said;
-        for (const auto& s : row.said) said += (said.empty() ? "" : "; ") + s;
+        for (const auto& s : row.said) {
+            said += (said.empty() ? "" : "; ") + s;
+            if (s.starts_with("no tmpfs") && no_disk.empty()) no_disk = s;
+        }
         std::printf("| %s | %d | %ld | %ld | %s |\n", row.probe.c_str(), row.tries, row.edits, row.lost, said.c_str());
         lost += row.lost;
     }
-    return lost == 0 ? 0 : 1;
+    if (lost > 0) return 1;
+    // A row that couldn't run is no pass: the exit status CTest counts as a skip, with why.
+    if (!no_disk.empty()) {
+        std::printf("store_catalog_probe: Skipped\n%s\n", no_disk.c_str());
+        return 77;
+    }
+    return 0;
 }

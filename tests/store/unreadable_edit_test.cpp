@@ -4,6 +4,7 @@
 // made without it replaces it, whichever way it comes (the thread, a blind change, a rescue
 // file). Text that is no edit's at all is damage, and is handled as before.
 #include "catalog_helpers.hpp"
+#include "fill_fixtures.hpp"
 #include "history_helpers.hpp"
 #include "records/edit/masks/base64.hpp"
 #include "records/edit/png_fixture.hpp"
@@ -119,15 +120,6 @@ struct Catalogued {
     }
 };
 
-bool eventually(const std::function<bool()>& done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
-
 PasteTools exposure_tools() {
     return {[](Edit& target, const Edit& source) { target.develop.exposure = source.develop.exposure; }, {}};
 }
@@ -230,17 +222,21 @@ TEST(UnreadableEdit, ThroughTheStoreThread) {
         const auto shown_now = load_edit(*store, c.photo);
         EXPECT_EQ(shown_now->rating, 1);
         EXPECT_EQ(shown_now->flag, PhotoFlag::Reject);
-        // Said once when it was first loaded, and the refused change in the status line.
-        ASSERT_TRUE(eventually([&] {
-            return shown.all().find(fmt::format("status The saved edit of p0.jpg can't be read ({})", u.reason)) !=
-                   std::string::npos;
+        // Said once when it was first loaded (in a notice when the refusal follows at once, which
+        // would replace it on the status line), and the refused change in the status line, last.
+        const auto note = fmt::format("The saved edit of p0.jpg can't be read ({})", u.reason);
+        ASSERT_TRUE(store_test::eventually([&] {
+            const auto said = shown.all();
+            return said.find("status " + note) != std::string::npos ||
+                   said.find("notice 1 saved edit can't be read|" + note) != std::string::npos;
         })) << shown.all();
         const auto all = shown.all();
-        EXPECT_NE(all.find(fmt::format("status The change to p0.jpg isn't saved over its saved edit, which can't be "
-                                       "read: {}",
-                                       u.reason)),
-                  std::string::npos)
-            << all;
+        const auto refused = fmt::format("status The change to p0.jpg isn't saved over its saved edit, which can't be "
+                                         "read: {}\n",
+                                         u.reason);
+        EXPECT_NE(all.find(refused), std::string::npos) << all;
+        EXPECT_TRUE(all.ends_with(refused)) << all;
+        EXPECT_EQ(all.find(note), all.rfind(note)) << "said twice: " << all;
         EXPECT_EQ(all.find("Edits can't be saved"), std::string::npos) << all;
         store.reset();
         EXPECT_EQ(c.row().value().edit, marked(u.text, 1, "reject"));
@@ -270,7 +266,7 @@ TEST(UnreadableEdit, ABlindChangeNeverReplacesIt) {
             save_history(*store, c.photo, store_test::stored_history(3));
         }
         other.reset();
-        ASSERT_TRUE(eventually([&] { return flush(*store, 30); }));
+        ASSERT_TRUE(store_test::eventually([&] { return flush(*store, 30); }));
         EXPECT_EQ(load_history(*store, c.photo), std::nullopt);
         store.reset();
         EXPECT_EQ(c.row().value().edit, edit ? marked(text, 4, "pick") : text);
@@ -280,7 +276,8 @@ TEST(UnreadableEdit, ABlindChangeNeverReplacesIt) {
 }
 
 // What a rescue file brings at a start: a blind change is refused and said, marks go into the
-// stored text, and a newer edit of the user's (made where it could be read) wins as ever.
+// stored text, and a newer edit made where it could be read is refused and said too: nothing
+// replaces a stored edit this build can't read.
 TEST(UnreadableEdit, RescuedEntriesOverIt) {
     const auto text = with_a_newer_value();
     Catalogued c(text);
@@ -299,6 +296,11 @@ TEST(UnreadableEdit, RescuedEntriesOverIt) {
     rescue_file::Entry newer;
     newer.record = Record{c.fingerprint, "p0.jpg", c.photo.string(), c.row(store)->updated_at + 10,
                           exposed(0.3f).to_pretty_json().value()};
-    ASSERT_TRUE(apply_rescued(store, newer));
-    EXPECT_EQ(Catalog::load_edit(store, c.photo).value()->develop.exposure, 0.3f);
+    auto over = apply_rescued(store, newer);
+    ASSERT_TRUE(over) << over.error().full();
+    ASSERT_TRUE(over->told);
+    EXPECT_TRUE(over->told->starts_with("The change to p0.jpg isn't saved over its saved edit, which can't be read: "))
+        << *over->told;
+    EXPECT_FALSE(over->changed);
+    EXPECT_EQ(c.row(store)->edit, marked(text, 2, "pick"));
 }

@@ -5,7 +5,7 @@
 // and the journal a next start replays holds nothing that would replace it. A sound fill goes
 // every way as before.
 #include "catalog_helpers.hpp"
-#include "records/edit/masks/base64.hpp"
+#include "fill_fixtures.hpp"
 #include "records/edit/png_fixture.hpp"
 #include "shown_ui.hpp"
 #include "store/catalog/catalog.hpp"
@@ -39,16 +39,6 @@ namespace {
 
 constexpr std::uint32_t width = 64, height = 48;
 
-// Grey rows of one value, the tenth given a filter type no PNG has.
-std::vector<std::uint8_t> bad_filter_png() {
-    std::vector<std::uint8_t> raw;
-    for (std::uint32_t y = 0; y < height; ++y) {
-        raw.push_back(y == 10 ? 9 : 0);
-        raw.insert(raw.end(), width, 100);
-    }
-    return png_fixture::file(width, height, 8, 0, false, png_fixture::deflated(raw));
-}
-
 struct Fixture {
     const char* name;
     std::vector<std::uint8_t> png;
@@ -56,7 +46,7 @@ struct Fixture {
 };
 
 std::vector<Fixture> fixtures() {
-    return {{"a sound header over damaged rows", bad_filter_png(), false},
+    return {{"a sound header over damaged rows", store_test::bad_rows_png(width, height), false},
             {"a sound header over rows cut short", png_fixture::flat(width, height, 100, height / 2), false},
             {"a sound fill", png_fixture::flat(width, height, 100, height), true}};
 }
@@ -67,12 +57,7 @@ std::string stored_text(const std::vector<std::uint8_t>& png) {
     edit.develop.exposure = 1.5f;
     edit.rating = 3;
     edit.flag = PhotoFlag::Pick;
-    std::string text = edit.to_pretty_json().value();
-    const std::string none = "\"masks\": []";
-    const std::string fill = fmt::format(R"({{"op": "fill", "size": [{}, {}], "png": "{}"}})", width, height,
-                                         vantrel_core::edit::masks::base64_encode(png));
-    text.replace(text.find(none), none.size(), "\"masks\": [{\"paint\": [" + fill + "]}]");
-    return text;
+    return store_test::with_fill(edit.to_pretty_json().value(), png, width, height);
 }
 
 // The text with its rating as given, every other byte as it was.
@@ -122,15 +107,6 @@ struct Catalogued {
     }
 };
 
-bool eventually(const std::function<bool()>& done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
-
 // The stored edit as read whole; none when it isn't.
 std::optional<Edit> whole(const std::string& text) {
     auto edit = Edit::packed_from_json(text);
@@ -170,7 +146,7 @@ TEST(WholeRead, ABlindChange) {
         save_marks(*store, {c.photo.string()}, Marks{4, std::nullopt});
         save_edit(*store, c.photo, exposed(2.0f));
         other.reset();
-        ASSERT_TRUE(eventually([&] { return flush(*store, 30); }));
+        ASSERT_TRUE(store_test::eventually([&] { return flush(*store, 30); }));
         const auto journaled = c.journaled();
         store.reset();
         const auto row = c.row().value();

@@ -47,7 +47,7 @@ base::Result<void> restore(Slot& slot, const std::filesystem::path& backup, Rest
 
 base::Result<vantrel_store::catalog::ImportOutcome> import(Slot& slot, const std::filesystem::path& file) {
     if (!slot) return base::fail(std::string(kNotOpen));
-    return slot->catalog.import_edits(file);
+    return slot->catalog.import_edits(file, &slot->readings);
 }
 
 }  // namespace vantrel::editor::catalog_page

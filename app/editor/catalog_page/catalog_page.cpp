@@ -1,15 +1,10 @@
 #include "app/editor/catalog_page/catalog_page.hpp"
 
 #include "app/editor/catalog_page/catalog_texts.hpp"
+#include "app/editor/edits/catalog_reports.hpp"
 #include "app/editor/edits/commit.hpp"
-#include "app/editor/load/open_photo.hpp"
 #include "app/editor/notify/notices.hpp"
 #include "app/editor/shared/jobs.hpp"
-#include "app/library/model/library.hpp"
-#pragma push_macro("slots")
-#undef slots
-#include "app/library/thumbnails/thumbnails.hpp"
-#pragma pop_macro("slots")
 #include "app/platform/desktop/desktop_platform.hpp"
 #include "app/ui/globals/settings_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
@@ -48,13 +43,6 @@ bool send(const Editor& editor, Work work) {
 }
 
 // The photos on screen and the open photo show what the catalog holds now.
-void show_changed_catalog(Editor& editor) {
-    if (editor.library && editor.library->thumbnails()) editor.library->thumbnails()->invalidate_all();
-    // Reopening takes the cell, so it waits for the next turn of the event loop.
-    ui_timers().once(Millis{0}, [] {
-        if (auto cell = current_editor()) load::reload_photo(cell);
-    });
-}
 
 void on_backed_up(Editor& editor, ui::MainWindowRoot& window, const base::Result<BackedUp>& outcome) {
     state_of(window).set_catalog_backup_busy(false);
@@ -73,7 +61,7 @@ void on_restored(Editor& editor, ui::MainWindowRoot& window, const base::Result<
         show_notice(window, QStringLiteral("Couldn't restore the edits"), QString::fromStdString(outcome.error().full()));
     } else {
         show_status(window, QStringLiteral("Edits restored from the backup"));
-        show_changed_catalog(editor);
+        edits::show_stored_edits(editor);
     }
     refresh(editor, window);
 }
@@ -92,7 +80,7 @@ void on_imported(Editor& editor, ui::MainWindowRoot& window,
     }
     if (outcome->changed > 0) {
         show_status(window, QString::fromStdString(imported_text(outcome->changed)));
-        show_changed_catalog(editor);
+        edits::show_stored_edits(editor);
     } else if (outcome->refused.empty()) {
         show_status(window, QStringLiteral("Nothing new to import: the catalog already has these edits"));
     }

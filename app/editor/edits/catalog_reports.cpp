@@ -78,6 +78,10 @@ vantrel_store::thread::Ui store_ui(QPointer<ui::MainWindowRoot> window) {
 void show_saved_edits_again(Editor& editor) {
     // A change made meanwhile goes first: it never replaces the saved edit (it becomes a Redo).
     save_open_edit(editor);
+    show_stored_edits(editor);
+}
+
+void show_stored_edits(Editor& editor) {
     if (editor.library && editor.library->thumbnails()) editor.library->thumbnails()->invalidate_all();
     // The marks the library read were the older ones: it takes the saved ones now, those the
     // user set meanwhile staying as set.

@@ -30,6 +30,9 @@ inline constexpr std::string_view kEditsHiddenText =
 void set_edits_hidden(Editor& editor, ui::MainWindowRoot& window, bool hidden);
 // The photos' saved edits and marks read again, and the open photo reopened: they changed under them.
 void show_saved_edits_again(Editor& editor);
+// The same without saving the open edit first: the catalog's job that changed them (an import, a
+// restore) saved it before it began.
+void show_stored_edits(Editor& editor);
 // Over the photo while its saved edit is hidden, in the pill the photo's own notices use.
 void push_edits_hidden_notice(Editor& editor, ui::MainWindowRoot& window);
 // Over the photo while its stored edit can't be read: it is kept, and changes aren't saved.

@@ -7,6 +7,7 @@
 #include "app/editor/navigation/navigation.hpp"
 #include "app/editor/setup.hpp"
 #include "app/editor/shared/hand_to_ui.hpp"
+#include "app/library/model/library.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
 #include "app/ui/globals/editor_state.hpp"
 #include "app/ui/globals/settings_state.hpp"
@@ -14,6 +15,7 @@
 #include "app/window/create_main_window.hpp"
 #include "store/catalog/catalog.hpp"
 #include "store/catalog/store.hpp"
+#include "store/fingerprint.hpp"
 #include "store/folder_file.hpp"
 #include "store/thread/edit_store.hpp"
 #include "support/spin_until.hpp"
@@ -33,6 +35,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 
 namespace vantrel {
 namespace {
@@ -247,6 +250,39 @@ TEST_F(XvfbCatalogPage, BacksUpRestoresAndImportsEditsAndShowsFileInfo) {
     EXPECT_TRUE(std::all_of(statuses.begin(), statuses.end(), [](const std::string& s) { return s.empty(); }))
         << statuses.back();
     keep_shot(window->grabWindow(), "catalog_import_refused.png");
+}
+
+// Edits imported over photos the Library shows come with their marks: once the import is in, the
+// grid shows the stars the catalog holds, not those it read before.
+TEST_F(XvfbCatalogPage, TheLibraryShowsTheMarksAnImportBrought) {
+    const fs::path photo = photos / "DSCF0001.JPG";
+    const auto store = cell->borrow()->store->clone();
+    ASSERT_TRUE(vantrel_store::save_marks(store, {photo.string()}, vantrel_store::catalog::Marks{1, std::nullopt}));
+    ASSERT_TRUE(vantrel_store::flush(store, 30));
+    editor::navigation::open_folder(cell, photos, std::nullopt);
+    const auto shown_rating = [&]() -> int {
+        auto e = cell->borrow();
+        if (!e->library || e->library->photos.empty() || !e->library->photos[0].marks_known) return -1;
+        return e->library->photos[0].rating;
+    };
+    ASSERT_TRUE(test_support::spin_until([&] { return shown_rating() == 1; }, 60s)) << shown_rating();
+
+    // Another folder's edits file holds the photo's edit with four stars, made later.
+    const fs::path other_folder = root.path() / "elsewhere";
+    fs::create_directories(other_folder);
+    vantrel_core::edit::Edit four;
+    four.rating = 4;
+    vantrel_store::folder_file::FolderFile file;
+    file.photos["DSCF0001.JPG"] = vantrel_store::folder_file::Entry{
+        vantrel_store::fingerprint::fingerprint_file(photo).value(), std::numeric_limits<std::int64_t>::max() / 2,
+        vantrel_core::json::parse(four.to_compact_json()).value()};
+    ASSERT_TRUE(vantrel_store::folder_file::write(other_folder, file));
+    clear_outcome();
+    settings().import_edits(1);
+    answer_next(other_folder, "Folder with photos");
+    wait_for_status("Imported 1 edit");
+    EXPECT_TRUE(test_support::spin_until([&] { return shown_rating() == 4; }, 30s)) << shown_rating();
+    keep_shot(window->grabWindow(), "catalog_imported_marks.png");
 }
 
 // Files chosen in the dialogs that are no files (a FIFO no one writes, here) are refused with a
