@@ -112,7 +112,6 @@ struct StoreRequest {
         // Set on the store thread once the change is journaled (or copied for a kill) while an
         // earlier request was written: the id of its lines there.
         std::uint64_t ahead = 0;
-        bool ahead_copied = false;
     };
     // Setting groups pasted onto each photo's edit as it shows (a waiting edit, or the saved one
     // with the marks that wait), with a step in its history when it has one: the result waits

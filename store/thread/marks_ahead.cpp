@@ -4,7 +4,7 @@
 // the request; a row the request writes for one of its photos meanwhile takes it in (see
 // `Catalog::put`). A line the journal refuses (a full disk) is copied for a kill at once instead.
 #include "base/log.hpp"
-#include "records/edit/marks_text.hpp"
+#include "store/catalog/change_count.hpp"
 #include "store/catalog/store.hpp"
 #include "store/thread/server.hpp"
 #include "store/time.hpp"
@@ -29,7 +29,7 @@ void Server::look_now() {
     next_look_ = std::chrono::steady_clock::now() + look_every;
 }
 
-std::optional<Server::Ahead> Server::journal_marks_ahead(StoreRequest::Mark& mark, bool copy_only) {
+std::optional<Server::Ahead> Server::journal_marks_ahead(StoreRequest::Mark& mark) {
     if (!store_ || store_->catalog.read_only) return std::nullopt;
     auto& catalog = store_->catalog;
     catalog::MarksChange change;
@@ -51,12 +51,16 @@ std::optional<Server::Ahead> Server::journal_marks_ahead(StoreRequest::Mark& mar
             for (const auto& line : ahead->second) previous = std::max(*previous, line.stamp);
         change.push_back({*key, catalog::path_text(path.filename()), text, catalog::next_stamp(*previous, now), mark.marks});
     }
+    // While a copy holds changes the journal refused, the later ones go there first: the next
+    // start takes it in over the journal.
+    if (!change.empty() && !copy_marks_.empty() && !copy_ahead(change)) return std::nullopt;
     bool journaled = change.empty();
-    if (!journaled && !copy_only) {
+    if (!journaled) {
         if (auto r = catalog.journal.append_line(catalog::checked_line(catalog::marks_change_json(change))); !r) {
             base::log::warn(log_target, "The change of marks that came during a long write wasn't journaled, so it is "
                                         "copied for a kill: {}",
                             r.error().full());
+            if (copy_marks_.empty() && !copy_ahead(change)) return std::nullopt;
         } else {
             journaled = true;
             // On the disk too: the request's end may be seconds away.
@@ -68,70 +72,70 @@ std::optional<Server::Ahead> Server::journal_marks_ahead(StoreRequest::Mark& mar
     const auto id = next_ahead_id_++;
     for (auto& photo : change)
         catalog.marks_ahead[photo.fingerprint].push_back({photo.updated_at, mark.marks, id, journaled, std::move(photo.path)});
-    if (!journaled && !copy_ahead()) {
-        for (const auto& photo : change) {
-            auto lines = catalog.marks_ahead.find(photo.fingerprint);
-            if (lines == catalog.marks_ahead.end()) continue;
-            std::erase_if(lines->second, [&](const auto& line) { return line.id == id; });
-            if (lines->second.empty()) catalog.marks_ahead.erase(lines);
-        }
-        return std::nullopt;
-    }
     mark.ahead = id;
-    mark.ahead_copied = !journaled;
     return journaled ? Ahead::journaled : Ahead::copied;
 }
 
-bool Server::copy_ahead() {
-    auto& catalog = store_->catalog;
-    std::vector<rescue_file::Entry> entries;
-    for (const auto& [key, lines] : catalog.marks_ahead) {
-        if (std::all_of(lines.begin(), lines.end(), [](const auto& line) { return line.journaled; })) continue;
-        const std::filesystem::path path(lines.back().path);
-        // The photo as it will be once what waits for it and the changes still queued are written:
-        // the changes served are in what waits, or in its row.
-        Waiting made;
-        if (const auto waiting = pending_.find(path); waiting != pending_.end()) made = waiting->second;
-        std::int64_t stamp = 0;
-        for (const auto& line : lines) {
-            stamp = std::max(stamp, line.stamp);
-            if (line.id > served_ahead_) catalog::add_marks(made, line.marks);
+void Server::copy_served(const std::vector<StoreRequest::Mark*>& marks) {
+    if (copy_marks_.empty() || !store_) return;
+    for (const auto* mark : marks) {
+        if (mark->ahead) continue;  // copied when it was journaled ahead
+        catalog::MarksChange change;
+        for (const auto& text : mark->paths) {
+            const std::filesystem::path path(text);
+            const auto waiting = pending_.find(path);
+            auto key = waiting != pending_.end() && waiting->second.fingerprint
+                           ? base::Result<std::string>(*waiting->second.fingerprint)
+                           : store_->catalog.fingerprint_of(path);
+            if (key) change.push_back({*key, catalog::path_text(path.filename()), text, now_ms(), mark->marks});
         }
-        rescue_file::Entry entry;
-        if (made.edit_waits()) {
-            auto kept = catalog::rescue_entry(&*store_, path, made);
-            if (!kept) {
-                base::log::error(log_target, "The edit of {} can't be copied for a kill: {}", catalog::path_text(path),
-                                 kept.error().full());
-                continue;
-            }
-            entry = std::move(*kept);
-        } else {
-            const auto marks = made.waiting_marks().value_or(catalog::Marks{});
-            auto row = catalog.get(key);
-            if (!row) return false;
-            std::string text;
-            if (*row) {
-                text = std::move((*row)->edit);
-            } else if (auto blank = vantrel_core::edit::Edit::defaults().to_pretty_json()) {
-                text = std::move(*blank);
-            }
-            std::optional<std::uint8_t> rating;
-            if (marks.rating) rating = std::min<std::uint8_t>(*marks.rating, 5);
-            auto marked = vantrel_core::edit::set_text_marks(text, rating, marks.flag);
-            if (!marked) continue;
-            entry.record.edit = std::move(*marked);
-            entry.marks = marks;
-            entry.record.file_name = catalog::path_text(path.filename());
-            entry.record.path = catalog::path_text(path);
-        }
-        entry.record.fingerprint = key;
-        entry.record.updated_at = stamp;
-        entries.push_back(std::move(entry));
+        (void)copy_ahead(change);
     }
-    if (entries.empty()) {
-        drop_ahead_copy();
-        return true;
+}
+
+void Server::copy_refused() {
+    if (!store_) return;
+    catalog::MarksChange change;
+    for (const auto& [path, waiting] : pending_) {
+        if (waiting.cause.empty() || !waiting.only_marks_wait() || !waiting.fingerprint) continue;
+        const auto text = catalog::path_text(path);
+        const auto marks = waiting.waiting_marks().value_or(catalog::Marks{});
+        if (const auto copied = copy_marks_.find(text); copied != copy_marks_.end() && copied->second.marks == marks)
+            continue;
+        change.push_back({*waiting.fingerprint, catalog::path_text(path.filename()), text, now_ms(), marks});
+    }
+    if (!change.empty()) (void)copy_ahead(change);
+}
+
+bool Server::copy_ahead(const catalog::MarksChange& change) {
+    auto& catalog = store_->catalog;
+    for (const auto& photo : change) {
+        auto [it, added] = copy_marks_.try_emplace(photo.path);
+        if (added) {
+            // What the photo holds of the changes before it that the journal may lack: those that
+            // wait to be written, else the ones it refused.
+            it->second.key = photo.fingerprint;
+            const auto waiting = pending_.find(std::filesystem::path(photo.path));
+            if (waiting != pending_.end() && waiting->second.only_marks_wait()) {
+                it->second.marks = waiting->second.waiting_marks().value_or(catalog::Marks{});
+            } else if (const auto lines = catalog.marks_ahead.find(photo.fingerprint); lines != catalog.marks_ahead.end()) {
+                for (const auto& line : lines->second)
+                    if (!line.journaled && line.id <= served_ahead_) it->second.marks.add(line.marks);
+            }
+        }
+        it->second.marks.add(photo.marks);
+    }
+    std::vector<rescue_file::Entry> entries;
+    entries.reserve(copy_marks_.size());
+    const auto now = now_ms();
+    for (const auto& [path, copied] : copy_marks_) {
+        rescue_file::Entry entry;
+        entry.record.fingerprint = copied.key;
+        entry.record.file_name = catalog::path_text(std::filesystem::path(path).filename());
+        entry.record.path = path;
+        entry.record.updated_at = now;
+        entry.marks = copied.marks;
+        entries.push_back(std::move(entry));
     }
     auto written = rescue_file::keep_copy(entries, places_);
     if (!written) {
@@ -140,7 +144,10 @@ bool Server::copy_ahead() {
         return false;
     }
     // The new copy is whole before the one it replaces goes.
-    drop_ahead_copy();
+    if (ahead_copy_) {
+        std::error_code ec;
+        std::filesystem::remove(*ahead_copy_, ec);
+    }
     ahead_copy_ = std::move(*written);
     base::log::warn(log_target, "{} the journal refused {} copied for a kill in {}",
                     catalog::capitalized(catalog::changes_text({0, entries.size()})), entries.size() == 1 ? "is" : "are",
@@ -149,6 +156,7 @@ bool Server::copy_ahead() {
 }
 
 void Server::drop_ahead_copy() {
+    copy_marks_.clear();
     if (!ahead_copy_) return;
     std::error_code ec;
     std::filesystem::remove(*ahead_copy_, ec);

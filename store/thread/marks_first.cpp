@@ -78,14 +78,14 @@ void Server::journal_marks_first() {
         base::log::warn(log_target, "The change of marks wasn't journaled ahead of its photos, so it is copied for a "
                                     "kill: {}",
                         r.error().full());
-        // Kept as lines the journal refused: the rows are stamped above them, and the copy holds them.
+        (void)copy_ahead(change);
+        // Kept as lines the journal refused: the rows are stamped above them.
         for (auto& photo : change) {
             auto& lines = catalog.marks_ahead[photo.fingerprint];
             const auto at = std::find_if(lines.begin(), lines.end(),
                                          [&](const auto& line) { return line.stamp > photo.updated_at; });
             lines.insert(at, {photo.updated_at, photo.marks, 0, false, std::move(photo.path)});
         }
-        (void)copy_ahead();
         return;
     }
     for (const auto& photo : change) catalog.marks_journaled.insert_or_assign(photo.fingerprint, photo.updated_at);

@@ -198,6 +198,7 @@ void Server::serve(std::vector<StoreRequest::Mark*>& marks) {
         }
         ++changes_;
     }
+    copy_served(marks);
     write_pending(nullptr);
     if (pending_.empty()) return;
     // Each as it was asked: the status line ends with the last.
@@ -427,6 +428,7 @@ void Server::write_pending(const std::filesystem::path* requested) {
                      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count(),
                      pending_.size());
     for (auto& text : pass->texts) on_catalog_event(ui_, std::move(text));
+    if (pass->first_failure) copy_refused();
     settle_rescue_files();
     if (pass->first_failure && !were_waiting) {
         waiting_told_ = true;
@@ -746,18 +748,15 @@ void run(base::Receiver<StoreRequest> requests, std::filesystem::path folder, Ui
     });
     // Marks queued while a long request is written are journaled at once, in the order they came:
     // up to the first request that changes something else, which keeps its place before them.
-    // Once one is copied for a kill, those after it are copied too: a line of theirs would hide it.
     server.set_queue_look([&] {
         while (auto more = requests.try_recv()) early.push_back(std::move(*more));
-        bool copying = false;
         for (auto& request : early) {
             auto* mark = std::get_if<StoreRequest::Mark>(&request.value);
             if (!mark) {
                 if (only_reads(request)) continue;
                 return;
             }
-            if (!mark->ahead && !server.journal_marks_ahead(*mark, copying)) return;
-            copying = copying || mark->ahead_copied;
+            if (!mark->ahead && !server.journal_marks_ahead(*mark)) return;
         }
     });
     // The next request. Texts are told once no request came for a moment, so that a run of loads

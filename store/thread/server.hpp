@@ -88,10 +88,10 @@ public:
     void serve(std::vector<StoreRequest::Mark*>& marks);
     void serve(StoreRequest::Mark& mark);
     // A change of marks that came while a long request is written, journaled at once as one line
-    // (see marks_ahead.cpp), or copied for a kill when the journal refuses it or `copy_only`
-    // (a change before it was copied); it is written in its turn. None when neither could be.
+    // (see marks_ahead.cpp), or copied for a kill when the journal refuses it; it is written in
+    // its turn. None when neither could be.
     enum class Ahead { journaled, copied };
-    std::optional<Ahead> journal_marks_ahead(StoreRequest::Mark& mark, bool copy_only);
+    std::optional<Ahead> journal_marks_ahead(StoreRequest::Mark& mark);
     // What a long request calls every so often to look at the requests that came meanwhile.
     void set_queue_look(std::function<void()> look) { look_at_queue_ = std::move(look); }
     // The look, once `look_every` has passed since the last.
@@ -289,11 +289,21 @@ private:
     // The changes of marks journaled ahead (their ids) that have been served.
     std::uint64_t served_ahead_ = 0;
     std::uint64_t next_ahead_id_ = 1;
-    // The copy for a kill of the changes the journal refused while a request was written, as each
-    // photo will be once they are: stamped as their lines would have been, so that a later line
-    // wins over it at the next start.
+    // The copy for a kill of the marks the journal refused while a request was written, and of
+    // every change of marks after them until all are written: the next start takes it in over
+    // the journal, so it holds each photo's marks as the last change left them.
+    struct CopiedMarks {
+        std::string key;
+        catalog::Marks marks;
+    };
+    std::map<std::string, CopiedMarks> copy_marks_;  // by photo
     std::optional<std::filesystem::path> ahead_copy_;
-    bool copy_ahead();
+    bool copy_ahead(const catalog::MarksChange& change);
+    // The marks served that weren't seen ahead, copied there too while the copy is kept.
+    void copy_served(const std::vector<StoreRequest::Mark*>& marks);
+    // Marks whose writes failed (a journal that can't take their line), copied at once: the copy
+    // kept while nothing is asked comes only once the queue is empty.
+    void copy_refused();
     void drop_ahead_copy();
 };
 

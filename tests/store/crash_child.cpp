@@ -26,6 +26,7 @@
 //       and an Undo, `gap` apart, committed as the editor does: edit and history together once no
 //       change came for `commit delay`; says "last step", then "committed <history>" after each
 //       commit, and waits)
+#include "base/log.hpp"
 #include "store/catalog/backups.hpp"
 #include "records/edit/history/edit_history.hpp"
 #include "store/catalog/catalog.hpp"
@@ -329,6 +330,16 @@ int run_history_steps(const std::filesystem::path& config, const std::filesystem
 }  // namespace
 
 int main(int argc, char** argv) {
+    // STORE_CHILD_LOG=1: the store's log on standard error, timed from the start.
+    if (std::getenv("STORE_CHILD_LOG")) {
+        const auto start = std::chrono::steady_clock::now();
+        base::log::set_sink([start](const base::log::Line& line) {
+            const auto ms =
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+            std::fprintf(stderr, "[%6lld ms] %s %s\n", static_cast<long long>(ms.count()), line.target.c_str(),
+                         line.message.c_str());
+        });
+    }
     if (argc >= 4 && std::string(argv[1]) == "point") return run_point(argv[2], argv[3], argc >= 5 ? argv[4] : nullptr);
     if (argc == 4 && std::string(argv[1]) == "saves") return run_saves(argv[2], std::strtol(argv[3], nullptr, 10));
     if (argc == 5 && std::string(argv[1]) == "merge") return run_merges(argv[2], argv[3], std::strtol(argv[4], nullptr, 10));

@@ -290,7 +290,7 @@ TEST(MarksKill, MarksOnAFullDiskAreKeptThroughAKill) {
         store_test::TempFolder dir;
         const auto photos = write_photos(dir);
         const auto config = dir / "config";
-        store_test::Tmpfs tmpfs(config, "size=96m");
+        store_test::Tmpfs tmpfs(config, "size=320m");
         if (!tmpfs.ok()) GTEST_SKIP() << tmpfs.error();
         const test_support::EnvVar data_home("XDG_DATA_HOME", (dir / "data").string());
         const test_support::EnvVar temporary("TMPDIR", (dir / "tmp").string());

@@ -5,6 +5,9 @@
 //   both marks;
 // - Ctrl+A, 5, X on 10,000 photos whose thumbnails are made, then kill -9: half a second after the
 //   last key the change is whole or not at all, a second after it whole;
+// - Ctrl+A 5, X, P while the stars' batch is written, 3 the moment it is in, kill -9: 3 and P win;
+// - X right after settings are pasted onto 10,000 photos, kill -9 0.5 to 2 s after: X on all;
+// - Ctrl+A 5 X with 12 MB left on the catalog's disk, kill -9 1 to 2.5 s after: both on all;
 // - the next start shows the photos' stars while the journal that session left still waits;
 // - marks made while the start waits for a catalog another process holds survive kill -9;
 // - 24 keys on a selection of 40 photos, kill -9 0.3 s after the last: the last marks are kept;
@@ -13,6 +16,7 @@
 #include "app/startup/vantrel_child.hpp"
 #include "fixtures/jpeg_encoder.hpp"
 #include "records/edit/edit.hpp"
+#include "store/catalog_helpers.hpp"
 #include "store/sqlite.hpp"
 #include "store/thread/edit_store.hpp"
 #include "store/thread/run.hpp"
@@ -37,6 +41,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -241,6 +246,166 @@ TEST_P(MarksOnTenThousand, AreWholeOrNotAtAllAfterAKill) {
 INSTANTIATE_TEST_SUITE_P(StoreAtScale, MarksOnTenThousand,
                          testing::Values(KillAfterKeys{500ms, false}, KillAfterKeys{1000ms, true}),
                          [](const auto& info) { return fmt::format("KilledAfter{}ms", info.param.after.count()); });
+
+// The state of the program's store thread, as /proc has it: 'S' while it waits for requests.
+char store_thread_state(pid_t pid) {
+    std::error_code ec;
+    for (fs::directory_iterator it(fmt::format("/proc/{}/task", pid), ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name, stat;
+        std::getline(std::ifstream(it->path() / "comm"), name);
+        if (name != "edit-store") continue;
+        std::getline(std::ifstream(it->path() / "stat"), stat);
+        const auto close = stat.rfind(')');
+        return close != std::string::npos && close + 2 < stat.size() ? stat[close + 2] : '?';
+    }
+    return '?';
+}
+
+// A folder of 10,000 photos shown with their thumbnails made, for one try of a burst of keys.
+struct Shown10000 {
+    test_support::TempFolder home;
+    std::vector<fs::path> photos = write_photos(home.path() / "Shoot", 10000);
+};
+
+// Ctrl+A 5, X 0.3 s later, P 0.3 s after it, 3 the moment the stars' batch is committed, then a
+// kill 1.3 to 1.55 s after the 3: the next start shows 3 stars and the pick on every photo.
+TEST(StoreAtScale, TheLastOfABurstAfterABatchWinsAfterAKill) {
+    Shown10000 folder;
+    const auto& home = folder.home;
+    XDisplay display;
+    ASSERT_TRUE(display.ok());
+    Keys keys(display);
+    for (const auto kill_after : {1300ms, 1400ms, 1550ms}) {
+        {
+            vantrel_child::Child child({(home.path() / "Shoot").string()}, environment(home.path()));
+            ASSERT_TRUE(window_showing(display, child, 10000, 60s)) << child.err_so_far();
+            ASSERT_TRUE(eventually([&] { return thumbnails_made(home.path()) >= folder.photos.size(); }, 120s));
+            std::this_thread::sleep_for(2s);
+            keys.select_all();
+            keys.chord({'5'});
+            std::this_thread::sleep_for(300ms);
+            keys.chord({'x'});
+            std::this_thread::sleep_for(300ms);
+            keys.chord({'p'});
+            // The stars' batch is in once the store thread waits a moment for more keys: 3 comes
+            // then, while X and P wait their turn.
+            const auto given_up = std::chrono::steady_clock::now() + 30s;
+            for (int waiting = 0; waiting < 2 && std::chrono::steady_clock::now() < given_up;) {
+                waiting = store_thread_state(child.pid()) == 'S' ? waiting + 1 : 0;
+                std::this_thread::sleep_for(500us);
+            }
+            keys.chord({'3'});
+            std::this_thread::sleep_for(kill_after);
+            ::kill(child.pid(), SIGKILL);
+            child.wait(30s);
+        }
+        std::map<std::string, std::size_t> shown;
+        for (const auto& marks : shown_next(home.path(), folder.photos)) ++shown[marks];
+        std::string counts;
+        for (const auto& [marks, n] : shown) counts += fmt::format("\"{}\": {}; ", marks, n);
+        std::printf("3 after the stars' batch, killed %lld ms after it: %s\n",
+                    static_cast<long long>(kill_after.count()), counts.c_str());
+        EXPECT_EQ(shown["3 1"], folder.photos.size()) << "killed " << kill_after.count() << " ms after: " << counts;
+    }
+}
+
+// Settings pasted onto 10,000 photos, then X: kill -9 half a second to two seconds after the X
+// finds it on every photo, while the paste is still being made and written.
+class XAfterAPaste : public testing::TestWithParam<std::chrono::milliseconds> {};
+
+TEST_P(XAfterAPaste, IsKeptOnEveryPhotoAfterAKill) {
+    Shown10000 folder;
+    const auto& home = folder.home;
+    XDisplay display;
+    ASSERT_TRUE(display.ok());
+    Keys keys(display);
+    {
+        vantrel_child::Child child({(home.path() / "Shoot").string()}, environment(home.path()));
+        const auto window = window_showing(display, child, 10000, 60s);
+        ASSERT_TRUE(window) << child.err_so_far();
+        ASSERT_TRUE(eventually([&] { return thumbnails_made(home.path()) >= folder.photos.size(); }, 120s));
+        // The first photo's settings copied in the editor, as the copy dialog gives them.
+        keys.click(300, 300);
+        std::this_thread::sleep_for(200ms);
+        keys.chord({0xff0d});
+        std::this_thread::sleep_for(4s);
+        keys.chord({control, 0xffe1, 'c'});
+        std::this_thread::sleep_for(1s);
+        keys.chord({0xff0d});
+        std::this_thread::sleep_for(500ms);
+        keys.chord({0xff1b});
+        std::this_thread::sleep_for(2s);
+        keys.select_all();
+        keys.chord({control, 0xffe1, 'v'});
+        std::this_thread::sleep_for(100ms);
+        keys.chord({'x'});
+        std::this_thread::sleep_for(GetParam());
+        ::kill(child.pid(), SIGKILL);
+        child.wait(30s);
+    }
+    std::map<std::string, std::size_t> shown;
+    for (const auto& marks : shown_next(home.path(), folder.photos)) ++shown[marks];
+    std::string counts;
+    for (const auto& [marks, n] : shown) counts += fmt::format("\"{}\": {}; ", marks, n);
+    std::printf("X after a paste, killed %lld ms after it: %s\n", static_cast<long long>(GetParam().count()),
+                counts.c_str());
+    EXPECT_EQ(shown["0 2"], folder.photos.size()) << counts;
+}
+
+INSTANTIATE_TEST_SUITE_P(StoreAtScale, XAfterAPaste, testing::Values(500ms, 1000ms, 2000ms),
+                         [](const auto& info) { return fmt::format("KilledAfter{}ms", info.param.count()); });
+
+// Ctrl+A 5 X on 10,000 photos rated before, with 12 MB left on the catalog's disk, kill -9 1 to
+// 2.5 s after the X: what the journal refuses is copied for a kill at once, and rows written one
+// by one after a batch the disk couldn't take never hide a later change. The next start shows
+// both marks on every photo.
+class MarksOnAFullCatalogDisk : public testing::TestWithParam<std::chrono::milliseconds> {};
+
+TEST_P(MarksOnAFullCatalogDisk, AreAllKeptAfterAKill) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a disk of its own needs root";
+    Shown10000 folder;
+    const auto& home = folder.home;
+    store_test::Tmpfs disk(catalog_folder(home.path()), "size=256m");
+    if (!disk.ok()) GTEST_SKIP() << "no tmpfs: " << disk.error();
+    XDisplay display;
+    ASSERT_TRUE(display.ok());
+    Keys keys(display);
+    {
+        vantrel_child::Child child({(home.path() / "Shoot").string()}, environment(home.path()));
+        const auto window = window_showing(display, child, 10000, 60s);
+        ASSERT_TRUE(window) << child.err_so_far();
+        ASSERT_TRUE(eventually([&] { return thumbnails_made(home.path()) >= folder.photos.size(); }, 120s));
+        keys.select_all();
+        keys.chord({'1'});
+        std::this_thread::sleep_for(500ms);
+        display.request_close(*window);
+        EXPECT_EQ(child.wait(120s).status, 0);
+    }
+    store_test::fill_leaving(catalog_folder(home.path()) / "filler", 12 << 20);
+    {
+        vantrel_child::Child child({(home.path() / "Shoot").string()}, environment(home.path()));
+        ASSERT_TRUE(window_showing(display, child, 10000, 60s)) << child.err_so_far();
+        std::this_thread::sleep_for(3s);
+        keys.select_all();
+        keys.chord({'5'});
+        std::this_thread::sleep_for(400ms);
+        keys.chord({'x'});
+        std::this_thread::sleep_for(GetParam());
+        ::kill(child.pid(), SIGKILL);
+        child.wait(30s);
+    }
+    fs::remove(catalog_folder(home.path()) / "filler");
+    std::map<std::string, std::size_t> shown;
+    for (const auto& marks : shown_next(home.path(), folder.photos)) ++shown[marks];
+    std::string counts;
+    for (const auto& [marks, n] : shown) counts += fmt::format("\"{}\": {}; ", marks, n);
+    std::printf("12 MB free, killed %lld ms after the X: %s\n", static_cast<long long>(GetParam().count()),
+                counts.c_str());
+    EXPECT_EQ(shown["5 2"], folder.photos.size()) << counts;
+}
+
+INSTANTIATE_TEST_SUITE_P(StoreAtScale, MarksOnAFullCatalogDisk, testing::Values(1000ms, 1500ms, 2500ms),
+                         [](const auto& info) { return fmt::format("KilledAfter{}ms", info.param.count()); });
 
 TEST(StoreAtScale, TheStartAfterTenThousandMarksShowsTheirStarsWhileTheirJournalWaits) {
     test_support::TempFolder home;
