@@ -91,13 +91,9 @@ fs::path write_photos(const store_test::TempFolder& dir) {
     return photos;
 }
 
-// The stars asked, the flag `apart_ms` after them, and a kill `kill_ms` after the flag: what the
-// next open finds.
-std::map<Marked, int> killed_after(const fs::path& config, const fs::path& photos, Marked asked, int apart_ms,
-                                   int kill_ms) {
-    auto child = spawn_child({"store-marks", config.string(), std::to_string(asked.rating),
-                              std::to_string(static_cast<int>(asked.flag)), photos.string(),
-                              std::to_string(apart_ms)});
+// The child of `args`, killed `kill_ms` after it says "keys".
+void kill_after_keys(const std::vector<std::string>& args, int kill_ms) {
+    auto child = spawn_child(args);
     std::string output;
     const auto given_up = std::chrono::steady_clock::now() + std::chrono::seconds(300);
     while (output.find("keys") == std::string::npos) {
@@ -110,6 +106,15 @@ std::map<Marked, int> killed_after(const fs::path& config, const fs::path& photo
     ::kill(child.pid, SIGKILL);
     wait_for(child.pid);
     ::close(child.out);
+}
+
+// The stars asked, the flag `apart_ms` after them, and a kill `kill_ms` after the flag: what the
+// next open finds.
+std::map<Marked, int> killed_after(const fs::path& config, const fs::path& photos, Marked asked, int apart_ms,
+                                   int kill_ms) {
+    kill_after_keys({"store-marks", config.string(), std::to_string(asked.rating),
+                     std::to_string(static_cast<int>(asked.flag)), photos.string(), std::to_string(apart_ms)},
+                    kill_ms);
     return marks_in(config / "Catalog");
 }
 
@@ -202,26 +207,6 @@ TEST(MarksKill, AChangeThatComesWhileAnotherIsWrittenIsKeptWholeAtOnce) {
     }
 }
 
-namespace {
-
-// The child of `args`, killed `kill_ms` after it says "keys".
-void kill_after_keys(const std::vector<std::string>& args, int kill_ms) {
-    auto child = spawn_child(args);
-    std::string output;
-    const auto given_up = std::chrono::steady_clock::now() + std::chrono::seconds(300);
-    while (output.find("keys") == std::string::npos) {
-        const auto more = read_line(child.out, given_up);
-        if (more.empty()) break;
-        output += more;
-    }
-    EXPECT_NE(output.find("keys"), std::string::npos) << "said " << output;
-    std::this_thread::sleep_for(std::chrono::milliseconds(kill_ms));
-    ::kill(child.pid, SIGKILL);
-    wait_for(child.pid);
-    ::close(child.out);
-}
-
-}  // namespace
 
 // Stars, then X and P while their batch is written (both journaled at once), then 3 the moment
 // that batch is in, which joins X and P in one burst: its line must be stamped above theirs, or

@@ -5,7 +5,6 @@
 //   both marks;
 // - Ctrl+A, 5, X on 10,000 photos whose thumbnails are made, then kill -9: half a second after the
 //   last key the change is whole or not at all, a second after it whole;
-// - Ctrl+A 5, X, P while the stars' batch is written, 3 the moment it is in, kill -9: 3 and P win;
 // - X right after settings are pasted onto 10,000 photos, kill -9 0.5 to 2 s after: X on all;
 // - Ctrl+A 5 X with 12 MB left on the catalog's disk, kill -9 1 to 2.5 s after: both on all;
 // - the next start shows the photos' stars while the journal that session left still waits;
@@ -41,7 +40,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -145,6 +143,16 @@ std::vector<std::string> shown_next(const fs::path& home, const std::vector<fs::
     return out;
 }
 
+// How many photos the next start shows with each "{stars} {flag}", and those counts as text.
+std::pair<std::map<std::string, std::size_t>, std::string> shown_counts(const fs::path& home,
+                                                                        const std::vector<fs::path>& photos) {
+    std::map<std::string, std::size_t> shown;
+    for (const auto& marks : shown_next(home, photos)) ++shown[marks];
+    std::string text;
+    for (const auto& [marks, n] : shown) text += fmt::format("\"{}\": {}; ", marks, n);
+    return {std::move(shown), std::move(text)};
+}
+
 bool said(vantrel_child::Child& child, std::string_view text) { return child.err_so_far().find(text) != std::string::npos; }
 
 // The child's window once it says it shows the folder's `count` photos; none when it doesn't
@@ -200,6 +208,14 @@ std::size_t thumbnails_made(const fs::path& home) {
     return made;
 }
 
+// The child's window once it shows the folder's `count` photos with their thumbnails made.
+std::optional<std::uint32_t> window_with_thumbnails(XDisplay& display, vantrel_child::Child& child,
+                                                    const fs::path& home, std::size_t count) {
+    const auto window = window_showing(display, child, count, 60s);
+    if (!window || !eventually([&] { return thumbnails_made(home) >= count; }, 120s)) return std::nullopt;
+    return window;
+}
+
 // A kill this long after the last key, and whether the change must be in whole by then or may
 // still be missing whole.
 struct KillAfterKeys {
@@ -217,10 +233,8 @@ TEST_P(MarksOnTenThousand, AreWholeOrNotAtAllAfterAKill) {
     Keys keys(display);
     {
         vantrel_child::Child child({(home.path() / "Shoot").string()}, environment(home.path()));
-        const auto window = window_showing(display, child, 10000, 60s);
-        ASSERT_TRUE(window) << child.err_so_far();
-        ASSERT_TRUE(eventually([&] { return thumbnails_made(home.path()) >= photos.size(); }, 120s))
-            << thumbnails_made(home.path()) << " thumbnails made";
+        const auto window = window_with_thumbnails(display, child, home.path(), photos.size());
+        ASSERT_TRUE(window) << thumbnails_made(home.path()) << " thumbnails made; " << child.err_so_far();
         keys.select_all();
         keys.chord({'5'});
         keys.chord({'x'});
@@ -228,10 +242,7 @@ TEST_P(MarksOnTenThousand, AreWholeOrNotAtAllAfterAKill) {
         ::kill(child.pid(), SIGKILL);
         child.wait(30s);
     }
-    std::map<std::string, std::size_t> shown;
-    for (const auto& marks : shown_next(home.path(), photos)) ++shown[marks];
-    std::string counts;
-    for (const auto& [marks, n] : shown) counts += fmt::format("\"{}\": {}; ", marks, n);
+    auto [shown, counts] = shown_counts(home.path(), photos);
     std::printf("killed %lld ms after the keys: %s\n", static_cast<long long>(GetParam().after.count()), counts.c_str());
     if (GetParam().whole_by_then) {
         EXPECT_EQ(shown["5 2"], photos.size()) << counts;
@@ -247,67 +258,11 @@ INSTANTIATE_TEST_SUITE_P(StoreAtScale, MarksOnTenThousand,
                          testing::Values(KillAfterKeys{500ms, false}, KillAfterKeys{1000ms, true}),
                          [](const auto& info) { return fmt::format("KilledAfter{}ms", info.param.after.count()); });
 
-// The state of the program's store thread, as /proc has it: 'S' while it waits for requests.
-char store_thread_state(pid_t pid) {
-    std::error_code ec;
-    for (fs::directory_iterator it(fmt::format("/proc/{}/task", pid), ec), end; !ec && it != end; it.increment(ec)) {
-        std::string name, stat;
-        std::getline(std::ifstream(it->path() / "comm"), name);
-        if (name != "edit-store") continue;
-        std::getline(std::ifstream(it->path() / "stat"), stat);
-        const auto close = stat.rfind(')');
-        return close != std::string::npos && close + 2 < stat.size() ? stat[close + 2] : '?';
-    }
-    return '?';
-}
-
 // A folder of 10,000 photos shown with their thumbnails made, for one try of a burst of keys.
 struct Shown10000 {
     test_support::TempFolder home;
     std::vector<fs::path> photos = write_photos(home.path() / "Shoot", 10000);
 };
-
-// Ctrl+A 5, X 0.3 s later, P 0.3 s after it, 3 the moment the stars' batch is committed, then a
-// kill 1.3 to 1.55 s after the 3: the next start shows 3 stars and the pick on every photo.
-TEST(StoreAtScale, TheLastOfABurstAfterABatchWinsAfterAKill) {
-    Shown10000 folder;
-    const auto& home = folder.home;
-    XDisplay display;
-    ASSERT_TRUE(display.ok());
-    Keys keys(display);
-    for (const auto kill_after : {1300ms, 1400ms, 1550ms}) {
-        {
-            vantrel_child::Child child({(home.path() / "Shoot").string()}, environment(home.path()));
-            ASSERT_TRUE(window_showing(display, child, 10000, 60s)) << child.err_so_far();
-            ASSERT_TRUE(eventually([&] { return thumbnails_made(home.path()) >= folder.photos.size(); }, 120s));
-            std::this_thread::sleep_for(2s);
-            keys.select_all();
-            keys.chord({'5'});
-            std::this_thread::sleep_for(300ms);
-            keys.chord({'x'});
-            std::this_thread::sleep_for(300ms);
-            keys.chord({'p'});
-            // The stars' batch is in once the store thread waits a moment for more keys: 3 comes
-            // then, while X and P wait their turn.
-            const auto given_up = std::chrono::steady_clock::now() + 30s;
-            for (int waiting = 0; waiting < 2 && std::chrono::steady_clock::now() < given_up;) {
-                waiting = store_thread_state(child.pid()) == 'S' ? waiting + 1 : 0;
-                std::this_thread::sleep_for(500us);
-            }
-            keys.chord({'3'});
-            std::this_thread::sleep_for(kill_after);
-            ::kill(child.pid(), SIGKILL);
-            child.wait(30s);
-        }
-        std::map<std::string, std::size_t> shown;
-        for (const auto& marks : shown_next(home.path(), folder.photos)) ++shown[marks];
-        std::string counts;
-        for (const auto& [marks, n] : shown) counts += fmt::format("\"{}\": {}; ", marks, n);
-        std::printf("3 after the stars' batch, killed %lld ms after it: %s\n",
-                    static_cast<long long>(kill_after.count()), counts.c_str());
-        EXPECT_EQ(shown["3 1"], folder.photos.size()) << "killed " << kill_after.count() << " ms after: " << counts;
-    }
-}
 
 // Settings pasted onto 10,000 photos, then X: kill -9 half a second to two seconds after the X
 // finds it on every photo, while the paste is still being made and written.
@@ -321,9 +276,8 @@ TEST_P(XAfterAPaste, IsKeptOnEveryPhotoAfterAKill) {
     Keys keys(display);
     {
         vantrel_child::Child child({(home.path() / "Shoot").string()}, environment(home.path()));
-        const auto window = window_showing(display, child, 10000, 60s);
-        ASSERT_TRUE(window) << child.err_so_far();
-        ASSERT_TRUE(eventually([&] { return thumbnails_made(home.path()) >= folder.photos.size(); }, 120s));
+        const auto window = window_with_thumbnails(display, child, home.path(), folder.photos.size());
+        ASSERT_TRUE(window) << thumbnails_made(home.path()) << " thumbnails made; " << child.err_so_far();
         // The first photo's settings copied in the editor, as the copy dialog gives them.
         keys.click(300, 300);
         std::this_thread::sleep_for(200ms);
@@ -343,10 +297,7 @@ TEST_P(XAfterAPaste, IsKeptOnEveryPhotoAfterAKill) {
         ::kill(child.pid(), SIGKILL);
         child.wait(30s);
     }
-    std::map<std::string, std::size_t> shown;
-    for (const auto& marks : shown_next(home.path(), folder.photos)) ++shown[marks];
-    std::string counts;
-    for (const auto& [marks, n] : shown) counts += fmt::format("\"{}\": {}; ", marks, n);
+    auto [shown, counts] = shown_counts(home.path(), folder.photos);
     std::printf("X after a paste, killed %lld ms after it: %s\n", static_cast<long long>(GetParam().count()),
                 counts.c_str());
     EXPECT_EQ(shown["0 2"], folder.photos.size()) << counts;
@@ -372,9 +323,8 @@ TEST_P(MarksOnAFullCatalogDisk, AreAllKeptAfterAKill) {
     Keys keys(display);
     {
         vantrel_child::Child child({(home.path() / "Shoot").string()}, environment(home.path()));
-        const auto window = window_showing(display, child, 10000, 60s);
-        ASSERT_TRUE(window) << child.err_so_far();
-        ASSERT_TRUE(eventually([&] { return thumbnails_made(home.path()) >= folder.photos.size(); }, 120s));
+        const auto window = window_with_thumbnails(display, child, home.path(), folder.photos.size());
+        ASSERT_TRUE(window) << thumbnails_made(home.path()) << " thumbnails made; " << child.err_so_far();
         keys.select_all();
         keys.chord({'1'});
         std::this_thread::sleep_for(500ms);
@@ -395,10 +345,7 @@ TEST_P(MarksOnAFullCatalogDisk, AreAllKeptAfterAKill) {
         child.wait(30s);
     }
     fs::remove(catalog_folder(home.path()) / "filler");
-    std::map<std::string, std::size_t> shown;
-    for (const auto& marks : shown_next(home.path(), folder.photos)) ++shown[marks];
-    std::string counts;
-    for (const auto& [marks, n] : shown) counts += fmt::format("\"{}\": {}; ", marks, n);
+    auto [shown, counts] = shown_counts(home.path(), folder.photos);
     std::printf("12 MB free, killed %lld ms after the X: %s\n", static_cast<long long>(GetParam().count()),
                 counts.c_str());
     EXPECT_EQ(shown["5 2"], folder.photos.size()) << counts;
