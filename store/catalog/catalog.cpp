@@ -3,6 +3,7 @@
 #include "base/log.hpp"
 #include "base/unicode.hpp"
 #include "records/edit/edit.hpp"
+#include "records/edit/marks_text.hpp"
 #include "store/catalog/store.hpp"
 #include "store/fingerprint.hpp"
 #include "store/time.hpp"
@@ -121,19 +122,65 @@ base::Result<void> upsert_history(sqlite::Connection& connection, std::string_vi
     return statement->run();
 }
 
+bool Catalog::take_marks_ahead(Record& record, Marks* taken) {
+    const auto ahead = marks_ahead.find(record.fingerprint);
+    if (ahead == marks_ahead.end() || ahead->second.empty()) return false;
+    // A row its own line stamped is written as that line holds it: the changes after it have
+    // lines of their own, stamped above.
+    if (marking)
+        if (const auto pinned = marks_journaled.find(record.fingerprint);
+            pinned != marks_journaled.end() && pinned->second == record.updated_at)
+            return false;
+    Marks marks;
+    std::int64_t last = 0;
+    for (const auto& line : ahead->second) {
+        marks.add(line.marks);
+        last = std::max(last, line.stamp);
+    }
+    std::optional<std::uint8_t> rating;
+    if (marks.rating) rating = std::min<std::uint8_t>(*marks.rating, 5);
+    auto text = vantrel_core::edit::set_text_marks(record.edit, rating, marks.flag);
+    if (!text) return false;
+    record.edit = std::move(*text);
+    record.updated_at = std::max(record.updated_at, next_stamp(last, now_ms()));
+    *taken = marks;
+    return true;
+}
+
 base::Result<bool> Catalog::put(const Record& record, const std::atomic<bool>* stop) {
     if (read_only) return base::fail(std::string(read_only_text));
+    if (before_put) before_put();
+    if (!marks_ahead.contains(record.fingerprint)) return write(record, std::nullopt, stop);
+    Record marked = record;
+    Marks ahead;
+    const bool took = take_marks_ahead(marked, &ahead);
+    return write(marked, took ? std::optional<Marks>(ahead) : std::nullopt, stop);
+}
+
+base::Result<bool> Catalog::put(Record& record, const std::atomic<bool>* stop) {
+    if (read_only) return base::fail(std::string(read_only_text));
+    if (before_put) before_put();
+    Marks ahead;
+    const bool took = take_marks_ahead(record, &ahead);
+    return write(record, took ? std::optional<Marks>(ahead) : std::nullopt, stop);
+}
+
+base::Result<bool> Catalog::write(const Record& record, const std::optional<Marks>& ahead,
+                                  const std::atomic<bool>* stop) {
     // A write after the quit's merge puts edits into the log again.
     if (lock.current() == SessionMark::merged) lock.mark(SessionMark::open);
     if (marking) {
-        MarkedPhoto photo{record.fingerprint, record.file_name, record.path, record.updated_at, *marking};
-        if (marks_held) {
-            // Journaled already when its line gave the row this stamp.
-            const auto journaled = marks_journaled.find(photo.fingerprint);
-            if (journaled == marks_journaled.end() || journaled->second != photo.updated_at)
-                marks_held->push_back(std::move(photo));
-        } else if (auto r = journal.append_line(checked_line(marks_change_json({std::move(photo)}))); !r) {
-            return base::fail("couldn't write the edit journal", r.error());
+        Marks marks = *marking;
+        if (ahead) marks.add(*ahead);
+        MarkedPhoto photo{record.fingerprint, record.file_name, record.path, record.updated_at, marks};
+        // Journaled already when its line gave the row this stamp.
+        const auto journaled = marks_journaled.find(photo.fingerprint);
+        const bool in = journaled != marks_journaled.end() && journaled->second == photo.updated_at;
+        if (!in && marks_held) {
+            marks_held->push_back(std::move(photo));
+        } else if (!in) {
+            if (auto r = journal.append_line(checked_line(marks_change_json({std::move(photo)}))); !r)
+                return base::fail("couldn't write the edit journal", r.error());
         }
     } else if (auto r = journal.append(record); !r) {
         return base::fail("couldn't write the edit journal", r.error());

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -110,6 +111,8 @@ public:
     // Journal line first, then the newer-wins upsert; whether a row changed. With `stop` set once
     // the line is in, the row is left to the next open, which replays the journal first.
     base::Result<bool> put(const Record& record, const std::atomic<bool>* stop = nullptr);
+    // The same, the record taking in the marks journaled ahead for its photo (see `marks_ahead`).
+    base::Result<bool> put(Record& record, const std::atomic<bool>* stop = nullptr);
     base::Result<std::optional<Record>> get(std::string_view fingerprint);
     base::Result<std::vector<Record>> all_records();
 
@@ -217,6 +220,25 @@ public:
     // Of them, the photos whose marks the batch journaled before writing any of them, with the
     // stamp each row is written with: no later than that of a change journaled after it.
     std::map<std::string, std::int64_t, std::less<>> marks_journaled;
+    // Changes of marks that came while an earlier request was written, by photo in the order they
+    // came: journaled at once (or, refused by the journal, copied for a kill), and written in their
+    // turn. A row written for the photo meanwhile takes them in and is stamped above them, so that
+    // its line never hides them at the next open's replay.
+    struct MarksAhead {
+        std::int64_t stamp = 0;
+        Marks marks;
+        std::uint64_t id = 0;  // the change's, in the order they came
+        bool journaled = true;
+        std::string path;
+    };
+    std::map<std::string, std::vector<MarksAhead>, std::less<>> marks_ahead;
+    // Called before each row is written: a long write looks at what came meanwhile.
+    std::function<void()> before_put;
+
+private:
+    // The marks journaled ahead set in the record, stamped above them; false when none wait.
+    bool take_marks_ahead(Record& record, Marks* taken);
+    base::Result<bool> write(const Record& record, const std::optional<Marks>& ahead, const std::atomic<bool>* stop);
 };
 
 inline constexpr std::string_view read_only_text = "the catalog is open read-only";

@@ -109,8 +109,9 @@ struct StoreRequest {
         // of its components too.
         std::vector<std::string> paths;
         catalog::Marks marks;
-        // Set on the store thread once the change is journaled while an earlier batch was written.
-        bool journaled_ahead = false;
+        // Set on the store thread once the change is journaled (or copied for a kill) while an
+        // earlier request was written: the id of its lines there.
+        std::uint64_t ahead = 0;
     };
     // Setting groups pasted onto each photo's edit as it shows (a waiting edit, or the saved one
     // with the marks that wait), with a step in its history when it has one: the result waits

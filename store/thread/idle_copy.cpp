@@ -10,11 +10,18 @@
 namespace vantrel_store::thread {
 
 void Server::keep_copy() {
+    // No request is queued: every change journaled or copied ahead has been served, and is in the
+    // catalog or waits below.
+    if (store_ && pending_.empty()) store_->catalog.marks_ahead.clear();
     if (pending_.empty() && held_edits_.empty()) {
         if (note_room_) rescue_file::release_note_room(*std::exchange(note_room_, std::nullopt));
+        drop_ahead_copy();
         return drop_copy();
     }
-    if (copied_ == changes_) return;
+    if (copied_ == changes_) {
+        if (copy_) drop_ahead_copy();
+        return;
+    }
     copied_ = changes_;
     std::vector<std::filesystem::path> paths;
     auto entries = entries_to_rescue(&paths, true);
@@ -56,6 +63,7 @@ void Server::keep_copy() {
         return;
     }
     drop_copy();
+    drop_ahead_copy();
     copy_ = std::move(*written);
     for (std::size_t i = 0; i < paths.size(); ++i) copy_holds_.insert_or_assign(paths[i], entries[i]);
     // Room for the quit's note while this disk has some: a quit on disks full everywhere
@@ -193,6 +201,7 @@ void Server::rescue(FlushAck& ack) {
     if (kept.lost == 0 && kept.marks_lost == 0) {
         for (const auto& path : kept_paths) pending_.erase(path);
         if (!copy_stays) drop_copy();
+        drop_ahead_copy();
     }
     // What the quit kept or lost is its last word: no copy made after it (a disk with room
     // again once the log is merged) brings back what the quit said was lost.

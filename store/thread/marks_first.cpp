@@ -22,7 +22,7 @@ void Server::journal_marks_first() {
     if (!catalog.marks_held) return;
     catalog::MarksChange change;
     const auto now = now_ms();
-    for (const auto& [path, waiting] : pending_) {
+    for (auto& [path, waiting] : pending_) {
         // Only marks on a photo's saved edit: what else waits has lines of its own.
         if (!waiting.marks || waiting.edit || waiting.history || waiting.entry || waiting.earlier || waiting.blind)
             continue;
@@ -30,36 +30,62 @@ void Server::journal_marks_first() {
         if (!key) continue;
         const auto previous = row_stamp(*key);
         if (!previous) continue;
-        // No later than the stamp its row is written with, which the next open keeps then.
-        auto stamp = catalog::next_stamp(*previous, now);
-        bool journaled = false;
-        if (auto ahead = marks_ahead_.find(*key); ahead != marks_ahead_.end()) {
-            // Lines journaled while an earlier batch was written: those the row took since are
-            // behind it. The row gets the stamp of the last line it takes, below those still to come.
-            auto& lines = ahead->second;
-            auto fresh = std::find_if(lines.begin(), lines.end(), [&](const Ahead& a) { return a.stamp > *previous; });
-            lines.erase(lines.begin(), fresh);
-            if (!lines.empty()) {
-                stamp = lines.front().stamp;
-                catalog::Marks so_far;
-                for (std::size_t taken = 0; taken < lines.size(); ++taken) {
-                    so_far.add(lines[taken].marks);
-                    if (so_far != *waiting.marks) continue;
-                    stamp = lines[taken].stamp;
-                    journaled = true;
-                    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(taken + 1));
-                    break;
-                }
-            }
-            if (lines.empty()) marks_ahead_.erase(ahead);
+        const auto ahead = catalog.marks_ahead.find(*key);
+        if (ahead == catalog.marks_ahead.end()) {
+            // No later than the stamp its row is written with, which the next open keeps then.
+            change.push_back({*key, catalog::path_text(path.filename()), catalog::path_text(path),
+                              catalog::next_stamp(*previous, now), *waiting.marks});
+            continue;
         }
-        if (journaled) catalog.marks_journaled.insert_or_assign(*key, stamp);
-        else
-            change.push_back({*key, catalog::path_text(path.filename()), catalog::path_text(path), stamp, *waiting.marks});
+        // Lines of changes that came while an earlier request was written. Those served now make
+        // up what waits; those the row took since are behind it; the others are still queued.
+        auto& lines = ahead->second;
+        catalog::Marks served;
+        std::optional<std::int64_t> last_fresh;
+        bool fresh_copied = false;
+        std::int64_t top = *previous;
+        for (const auto& line : lines) {
+            top = std::max(top, line.stamp);
+            if (line.id > served_ahead_) continue;
+            served.add(line.marks);
+            if (line.stamp <= *previous) continue;
+            last_fresh = std::max(last_fresh.value_or(0), line.stamp);
+            fresh_copied = fresh_copied || !line.journaled;
+        }
+        const auto queued = [&](const auto& line) { return line.id > served_ahead_; };
+        if (served == *waiting.marks) {
+            // What waits is what those lines hold: the row gets the stamp of the last, which the
+            // changes still queued are above. One that was only copied is journaled now.
+            if (last_fresh && fresh_copied) {
+                change.push_back({*key, catalog::path_text(path.filename()), catalog::path_text(path), *last_fresh,
+                                  *waiting.marks});
+            } else if (last_fresh) {
+                catalog.marks_journaled.insert_or_assign(*key, *last_fresh);
+            }
+        } else {
+            // More waits than they hold: a line above every one of them, the changes still queued
+            // included, which the row takes in as well.
+            for (const auto& line : lines)
+                if (queued(line)) waiting.marks->add(line.marks);
+            change.push_back({*key, catalog::path_text(path.filename()), catalog::path_text(path),
+                              catalog::next_stamp(top, now), *waiting.marks});
+        }
+        std::erase_if(lines, [&](const auto& line) { return !queued(line); });
+        if (lines.empty()) catalog.marks_ahead.erase(ahead);
     }
     if (change.empty()) return;
     if (auto r = catalog.journal.append_line(catalog::checked_line(catalog::marks_change_json(change))); !r) {
-        base::log::warn(log_target, "The change of marks wasn't journaled ahead of its photos: {}", r.error().full());
+        base::log::warn(log_target, "The change of marks wasn't journaled ahead of its photos, so it is copied for a "
+                                    "kill: {}",
+                        r.error().full());
+        (void)copy_ahead(change);
+        // Kept as lines the journal refused: the rows are stamped above them.
+        for (auto& photo : change) {
+            auto& lines = catalog.marks_ahead[photo.fingerprint];
+            const auto at = std::find_if(lines.begin(), lines.end(),
+                                         [&](const auto& line) { return line.stamp > photo.updated_at; });
+            lines.insert(at, {photo.updated_at, photo.marks, 0, false, std::move(photo.path)});
+        }
         return;
     }
     for (const auto& photo : change) catalog.marks_journaled.insert_or_assign(photo.fingerprint, photo.updated_at);

@@ -42,7 +42,7 @@ Rescued Server::take_in_rescued() {
     for (const auto& file : rescue_file::find(places_)) {
         // A quit began: the files not taken in yet stay for the next start.
         if (quit_asked()) break;
-        if (rescue_files_.contains(file) || left_in_place_.contains(file) || file == copy_) continue;
+        if (rescue_files_.contains(file) || left_in_place_.contains(file) || file == copy_ || file == ahead_copy_) continue;
         const bool read_only = store_->catalog.read_only;
         catalog::ChangeCount saved, waiting;
         bool wrote = false;  // whether any of its entries changed a row

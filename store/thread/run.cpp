@@ -50,8 +50,6 @@ constexpr auto burst_at_most = std::chrono::milliseconds(100);
 constexpr auto finish_open_pause = std::chrono::seconds(1);
 // How often edits that wait, and a catalog that was in use or could only be read, are tried again.
 constexpr auto retry_after = std::chrono::seconds(3);
-// How often a batch being written looks at the requests that came meanwhile.
-constexpr auto look_every = std::chrono::milliseconds(50);
 
 // Whether a request asks what waits before a quit, or is the quit's flush: a start still
 // waiting for a held catalog gives up then, so that what is queued can be kept.
@@ -193,6 +191,7 @@ void Server::serve(StoreRequest::Save& save) {
 
 void Server::serve(std::vector<StoreRequest::Mark*>& marks) {
     for (auto* mark : marks) {
+        served_ahead_ = std::max(served_ahead_, mark->ahead);
         for (const auto& text : mark->paths) {
             std::filesystem::path path(text);
             keep_apart(path);
@@ -200,6 +199,7 @@ void Server::serve(std::vector<StoreRequest::Mark*>& marks) {
         }
         ++changes_;
     }
+    copy_served(marks);
     write_pending(nullptr);
     if (pending_.empty()) return;
     // Each as it was asked: the status line ends with the last.
@@ -240,7 +240,10 @@ void Server::serve(StoreRequest::History& keep) {
 
 void Server::serve(StoreRequest::Paste& paste) {
     std::vector<std::pair<std::filesystem::path, base::Error>> failed;
+    arm_look();
     for (const auto& path : paste.paths) {
+        // Marks set meanwhile are journaled now, not once thousands of photos are pasted onto.
+        look_now();
         keep_apart(path);
         std::optional<Edit> current;
         bool read = false;
@@ -325,6 +328,7 @@ void Server::serve(StoreRequest::Run& run) {
         store_->waiting = {};
         for (const auto& [path, waiting] : pending_) store_->waiting.add(waiting.kind());
     }
+    arm_look();
     if (closure) closure(store_);
     if (store_) keep_edits_in_folders_ = store_->keep_edits_in_folders;
     keep_not_written();
@@ -375,18 +379,21 @@ void Server::tell(std::vector<std::string> texts, const Titles& titles, bool in_
 void Server::write_pending(const std::filesystem::path* requested) {
     if (pending_.empty()) return;
     reopen_for_writing();
+    arm_look();
     const bool were_waiting = waiting_told_;
     const auto began = std::chrono::steady_clock::now();
     const auto count = pending_.size();
     std::optional<Pass> pass;
+    // Stamps lines of the batch gave its rows: kept if it is written one by one.
+    std::map<std::string, std::int64_t, std::less<>> pins;
     if (pending_.size() > 1 && store_ && !store_->catalog.read_only) {
-        auto before = pending_;
+        std::optional<std::map<std::filesystem::path, Waiting>> before;
         const auto lost_before = saves_lost_;
         auto warned_before = store_->warned_folders;
         auto saved_before = saved_after_failure_;
         auto refused_before = refused_after_failure_;
         const auto restore = [&] {
-            pending_ = std::move(before);
+            if (before) pending_ = std::move(*before);
             saves_lost_ = lost_before;
             saved_after_failure_ = std::move(saved_before);
             refused_after_failure_ = std::move(refused_before);
@@ -397,13 +404,16 @@ void Server::write_pending(const std::filesystem::path* requested) {
             if (batch) {
                 store_->folder_records_held.emplace();
                 journal_marks_first();
+                // After the marks' line: what it took in from the changes still queued stays.
+                before = pending_;
                 pass = write_each(requested, &*batch);
                 if (pass)
                     if (auto committed = batch->commit(); !committed) {
-                        base::log::warn(log_target, "A batch of {} saves is written one by one: {}", before.size(),
+                        base::log::warn(log_target, "A batch of {} saves is written one by one: {}", before->size(),
                                         committed.error().full());
                         pass.reset();
                     }
+                if (!pass) pins = store_->catalog.marks_journaled;
                 // The photos' folders' files once each, after the catalog has the batch.
                 if (pass)
                     for (auto& warning : catalog::write_held_folder_records(*store_))
@@ -417,7 +427,13 @@ void Server::write_pending(const std::filesystem::path* requested) {
         }
         if (!pass) restore();
     }
-    if (!pass) pass = write_each(requested, nullptr);
+    if (!pass) {
+        // Their lines are in the journal already: rows written one by one keep the stamps the lines
+        // gave them, below the changes journaled after, and add no line.
+        if (!pins.empty() && store_ && store_->catalog.journal.sync()) store_->catalog.marks_journaled = std::move(pins);
+        pass = write_each(requested, nullptr);
+        if (store_) store_->catalog.marks_journaled.clear();
+    }
     base::log::debug(log_target, "{} waiting saves written in {:.1f} ms, {} still waiting", count,
                      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count(),
                      pending_.size());
@@ -434,6 +450,7 @@ void Server::write_pending(const std::filesystem::path* requested) {
     const auto one = refused + " isn't saved: its saved edit can't be read";
     const auto many = refused + " aren't saved: their saved edits can't be read";
     tell(std::move(pass->refusals), {one, many}, pass->refused_after_wait);
+    if (pass->first_failure) copy_refused();
     settle_rescue_files();
     if (pass->first_failure && !were_waiting) {
         waiting_told_ = true;
@@ -473,13 +490,9 @@ void Server::write_pending(const std::filesystem::path* requested) {
 
 std::optional<Server::Pass> Server::write_each(const std::filesystem::path* requested, catalog::WriteBatch* batch) {
     Pass pass;
-    auto next_look = std::chrono::steady_clock::now() + look_every;
     for (auto it = pending_.begin(); it != pending_.end();) {
         // Marks set meanwhile are journaled now, not once the batch is in.
-        if (batch && look_at_queue_ && std::chrono::steady_clock::now() >= next_look) {
-            look_at_queue_();
-            next_look = std::chrono::steady_clock::now() + look_every;
-        }
+        look_now();
         const auto kind = it->second.kind();
         const bool had_failed = !it->second.cause.empty();
         std::optional<Waiting> before;
@@ -776,8 +789,8 @@ void run(base::Receiver<StoreRequest> requests, std::filesystem::path folder, Ui
         early.push_back(std::move(*next));
         return quitting;
     });
-    // Marks queued while a batch is written are journaled at once, in the order they came: up to
-    // the first request that changes something else, which keeps its place before them.
+    // Marks queued while a long request is written are journaled at once, in the order they came:
+    // up to the first request that changes something else, which keeps its place before them.
     server.set_queue_look([&] {
         while (auto more = requests.try_recv()) early.push_back(std::move(*more));
         for (auto& request : early) {
@@ -786,8 +799,7 @@ void run(base::Receiver<StoreRequest> requests, std::filesystem::path folder, Ui
                 if (only_reads(request)) continue;
                 return;
             }
-            if (!mark->journaled_ahead && !server.journal_marks_ahead(*mark)) return;
-            mark->journaled_ahead = true;
+            if (!mark->ahead && !server.journal_marks_ahead(*mark)) return;
         }
     });
     // The next request. Texts are told once no request came for a moment, so that a run of loads

@@ -87,12 +87,15 @@ public:
     // A burst of them (keys pressed in a row on a selection) is written at once.
     void serve(std::vector<StoreRequest::Mark*>& marks);
     void serve(StoreRequest::Mark& mark);
-    // A change of marks that came while a batch is written, journaled at once as one line (see
-    // marks_ahead.cpp); it is written in its turn. False when it can't be yet: a photo of it waits
-    // in the batch with more than marks, or the journal refused the line.
-    bool journal_marks_ahead(const StoreRequest::Mark& mark);
-    // What a batch being written calls every so often to look at the requests that came meanwhile.
+    // A change of marks that came while a long request is written, journaled at once as one line
+    // (see marks_ahead.cpp), or copied for a kill when the journal refuses it; it is written in
+    // its turn. None when neither could be.
+    enum class Ahead { journaled, copied };
+    std::optional<Ahead> journal_marks_ahead(StoreRequest::Mark& mark);
+    // What a long request calls every so often to look at the requests that came meanwhile.
     void set_queue_look(std::function<void()> look) { look_at_queue_ = std::move(look); }
+    // The look, once `look_every` has passed since the last.
+    void look_now();
     // Marks made while the start waits for a catalog another window holds: they show, and a copy
     // outside the catalog's folder keeps them through a kill until the catalog takes them.
     void hold(StoreRequest::Mark& mark);
@@ -291,14 +294,29 @@ private:
     std::optional<std::filesystem::path> note_room_;  // room kept for the quit's note
     std::chrono::steady_clock::time_point opened_at_{};
     std::optional<std::chrono::steady_clock::time_point> asked_at_;
-    // Changes of marks journaled while an earlier batch was written, by photo in the order they
-    // came, with the stamp each line gave it.
-    struct Ahead {
-        std::int64_t stamp = 0;
+    std::function<void()> look_at_queue_;
+    std::chrono::steady_clock::time_point next_look_{};
+    // A long request's writes look at the queue as they go.
+    void arm_look();
+    // The changes of marks journaled ahead (their ids) that have been served.
+    std::uint64_t served_ahead_ = 0;
+    std::uint64_t next_ahead_id_ = 1;
+    // The copy for a kill of the marks the journal refused while a request was written, and of
+    // every change of marks after them until all are written: the next start takes it in over
+    // the journal, so it holds each photo's marks as the last change left them.
+    struct CopiedMarks {
+        std::string key;
         catalog::Marks marks;
     };
-    std::map<std::string, std::vector<Ahead>, std::less<>> marks_ahead_;
-    std::function<void()> look_at_queue_;
+    std::map<std::string, CopiedMarks> copy_marks_;  // by photo
+    std::optional<std::filesystem::path> ahead_copy_;
+    bool copy_ahead(const catalog::MarksChange& change);
+    // The marks served that weren't seen ahead, copied there too while the copy is kept.
+    void copy_served(const std::vector<StoreRequest::Mark*>& marks);
+    // Marks whose writes failed (a journal that can't take their line), copied at once: the copy
+    // kept while nothing is asked comes only once the queue is empty.
+    void copy_refused();
+    void drop_ahead_copy();
 };
 
 

@@ -61,6 +61,18 @@ inline void fill_slack(const std::filesystem::path& file) {
     ::close(fd);
 }
 
+// Fills the disk of `file` until only about `leave` bytes are free.
+inline void fill_leaving(const std::filesystem::path& file, std::uint64_t leave) {
+    const auto space = std::filesystem::space(file.parent_path());
+    ASSERT_GT(space.available, leave);
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    const std::string block(4096, 'f');
+    for (std::uint64_t written = 0; written + block.size() + leave <= space.available; written += block.size())
+        if (::write(fd, block.data(), block.size()) != static_cast<ssize_t>(block.size())) break;
+    ::close(fd);
+}
+
 inline void fill_up(const std::filesystem::path& file) {
     int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ASSERT_GE(fd, 0);

@@ -18,10 +18,15 @@
 //   crash_child store-marks <config folder> <rating> <flag 1 pick, 2 reject> <photo folder>   (the store
 //       thread keys every photo of the folder, as thumbnails do, says "ready", then gets the rating
 //       and the flag for all of them as two keys in a row, says "keys", and waits)
+//   crash_child store-marks-burst <config folder> <photo folder>   (5★, X 0.3 s later, P 0.3 s after it, 3★ as
+//       soon as the 5★ batch is committed; says "keys", and waits)
+//   crash_child store-paste-marks <config folder> <photo folder> <apart ms>   (settings pasted onto every photo,
+//       then X; says "keys", and waits)
 //   crash_child history-steps <config folder> <photo> <gap ms> <commit delay ms>   (five Exposure steps
 //       and an Undo, `gap` apart, committed as the editor does: edit and history together once no
 //       change came for `commit delay`; says "last step", then "committed <history>" after each
 //       commit, and waits)
+#include "base/log.hpp"
 #include "store/catalog/backups.hpp"
 #include "records/edit/history/edit_history.hpp"
 #include "store/catalog/catalog.hpp"
@@ -158,6 +163,20 @@ int run_store_quits(const std::filesystem::path& config, int rating, const std::
     return ack && ack->waiting == 0 ? 0 : 4;
 }
 
+// Every photo of the folder keyed, as thumbnails do; then "ready".
+bool keyed_all(const EditStore& store, const std::filesystem::path& folder, std::vector<std::string>& photos) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) photos.push_back(entry.path().string());
+    for (const auto& photo : photos) (void)load_edit(store, photo);
+    if (!flush(store, 600)) return false;
+    const std::string ready = "ready\n";
+    return ::write(STDOUT_FILENO, ready.data(), ready.size()) == static_cast<ssize_t>(ready.size());
+}
+
+bool say_keys() {
+    const std::string keys = "keys\n";
+    return ::write(STDOUT_FILENO, keys.data(), keys.size()) == static_cast<ssize_t>(keys.size());
+}
+
 // The stars, then the flag `apart_ms` later: from 0 they come as keys pressed in a row, from a
 // few hundred while the stars' batch is being written.
 int run_store_marks(const std::filesystem::path& config, int rating, int flag, const std::filesystem::path& folder,
@@ -165,11 +184,7 @@ int run_store_marks(const std::filesystem::path& config, int rating, int flag, c
     auto store = thread::start(config, false, {});
     if (!store) return 2;
     std::vector<std::string> photos;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) photos.push_back(entry.path().string());
-    for (const auto& photo : photos) (void)load_edit(*store, photo);
-    if (!flush(*store, 600)) return 3;
-    const std::string ready = "ready\n";
-    if (::write(STDOUT_FILENO, ready.data(), ready.size()) != static_cast<ssize_t>(ready.size())) return 3;
+    if (!keyed_all(*store, folder, photos)) return 3;
     Marks stars;
     stars.rating = static_cast<std::uint8_t>(rating);
     Marks flagged;
@@ -177,8 +192,49 @@ int run_store_marks(const std::filesystem::path& config, int rating, int flag, c
     save_marks(*store, photos, stars);
     if (apart_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(apart_ms));
     save_marks(*store, photos, flagged);
-    const std::string keys = "keys\n";
-    if (::write(STDOUT_FILENO, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) return 3;
+    if (!say_keys()) return 3;
+    for (;;) ::pause();
+}
+
+// Ctrl+A 5, X 0.3 s later, P 0.3 s after that, both while the stars' batch is written; then 3
+// the moment that batch is in, while X and P still wait in the queue.
+int run_store_marks_burst(const std::filesystem::path& config, const std::filesystem::path& folder) {
+    auto store = thread::start(config, false, {});
+    if (!store) return 2;
+    std::vector<std::string> photos;
+    if (!keyed_all(*store, folder, photos)) return 3;
+    save_marks(*store, photos, Marks{5, std::nullopt});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    save_marks(*store, photos, Marks{std::nullopt, vantrel_core::edit::PhotoFlag::Reject});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    save_marks(*store, photos, Marks{std::nullopt, vantrel_core::edit::PhotoFlag::Pick});
+    // The stars leave what waits once their batch is in.
+    const auto sent = store->backlog().version();
+    const auto given_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (store->backlog().version() == sent && std::chrono::steady_clock::now() < given_up)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    save_marks(*store, photos, Marks{3, std::nullopt});
+    if (!say_keys()) return 3;
+    for (;;) ::pause();
+}
+
+// Settings pasted onto every photo of the folder, then X `apart_ms` later.
+int run_store_paste_marks(const std::filesystem::path& config, const std::filesystem::path& folder, int apart_ms) {
+    auto store = thread::start(config, false, {});
+    if (!store) return 2;
+    std::vector<std::string> photos;
+    if (!keyed_all(*store, folder, photos)) return 3;
+    vantrel_core::edit::Edit source;
+    source.develop.exposure = 0.5f;
+    PasteTools tools;
+    tools.paste_groups = [](vantrel_core::edit::Edit& target, const vantrel_core::edit::Edit& from) {
+        target.develop.exposure = from.develop.exposure;
+    };
+    std::vector<std::filesystem::path> paths(photos.begin(), photos.end());
+    store->send(StoreRequest{StoreRequest::Paste{std::move(paths), source, std::move(tools), {}}});
+    std::this_thread::sleep_for(std::chrono::milliseconds(apart_ms));
+    save_marks(*store, photos, Marks{std::nullopt, vantrel_core::edit::PhotoFlag::Reject});
+    if (!say_keys()) return 3;
     for (;;) ::pause();
 }
 
@@ -274,6 +330,16 @@ int run_history_steps(const std::filesystem::path& config, const std::filesystem
 }  // namespace
 
 int main(int argc, char** argv) {
+    // STORE_CHILD_LOG=1: the store's log on standard error, timed from the start.
+    if (std::getenv("STORE_CHILD_LOG")) {
+        const auto start = std::chrono::steady_clock::now();
+        base::log::set_sink([start](const base::log::Line& line) {
+            const auto ms =
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+            std::fprintf(stderr, "[%6lld ms] %s %s\n", static_cast<long long>(ms.count()), line.target.c_str(),
+                         line.message.c_str());
+        });
+    }
     if (argc >= 4 && std::string(argv[1]) == "point") return run_point(argv[2], argv[3], argc >= 5 ? argv[4] : nullptr);
     if (argc == 4 && std::string(argv[1]) == "saves") return run_saves(argv[2], std::strtol(argv[3], nullptr, 10));
     if (argc == 5 && std::string(argv[1]) == "merge") return run_merges(argv[2], argv[3], std::strtol(argv[4], nullptr, 10));
@@ -291,12 +357,15 @@ int main(int argc, char** argv) {
         return run_store_marks(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argv[5]);
     if (argc == 7 && std::string(argv[1]) == "store-marks")
         return run_store_marks(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argv[5], std::atoi(argv[6]));
+    if (argc == 4 && std::string(argv[1]) == "store-marks-burst") return run_store_marks_burst(argv[2], argv[3]);
+    if (argc == 5 && std::string(argv[1]) == "store-paste-marks")
+        return run_store_paste_marks(argv[2], argv[3], std::atoi(argv[4]));
     if (argc == 5 && std::string(argv[1]) == "store-held-quits")
         return run_store_held_quits(argv[2], std::atoi(argv[3]), argv[4]);
     if (argc == 4 && std::string(argv[1]) == "store-held-start-edit") return run_store_held_start_edit(argv[2], argv[3]);
     if (argc == 5 && std::string(argv[1]) == "store-quit-dies") return run_store_quit_dies(argv[2], argv[3], argv[4]);
     if (argc == 6 && std::string(argv[1]) == "history-steps")
         return run_history_steps(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]));
-    std::fprintf(stderr, "usage: crash_child point|saves|merge|puts|store-quits|store-marks|store-held-quits|store-held-start-edit|store-quit-dies|history-steps ...\n");
+    std::fprintf(stderr, "usage: crash_child point|saves|merge|puts|store-quits|store-marks|store-marks-burst|store-paste-marks|store-held-quits|store-held-start-edit|store-quit-dies|history-steps ...\n");
     return 64;
 }

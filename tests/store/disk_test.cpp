@@ -104,14 +104,6 @@ std::size_t session_backups(const fs::path& folder) {
     return n;
 }
 
-// Fills the disk up to `keep` bytes left free.
-void fill_leaving(const fs::path& file, std::uint64_t keep) {
-    const auto space = fs::space(file.parent_path());
-    ASSERT_GT(space.available, keep);
-    std::string block(static_cast<std::size_t>(space.available - keep), 'f');
-    store_test::write_bytes(file, block);
-}
-
 }  // namespace
 
 // A disk with room for the session's edits but not for a copy of the catalog: the catalog opens
@@ -127,7 +119,7 @@ TEST(FullDisk, RoomForTheEditsButNotForACopy) {
     }
     ASSERT_GT(fs::file_size(folder / "VANTReL.vrlcatalog"), 1'000'000u);
     const auto sessions = session_backups(folder);
-    fill_leaving(dir / "mnt" / "filler", 1'400'000);
+    store_test::fill_leaving(dir / "mnt" / "filler", 1'400'000);
 
     {
         auto catalog = Catalog::open(folder);
@@ -163,7 +155,7 @@ TEST(FullDisk, ABackupProblemIsNewsOnceForEachKind) {
         ASSERT_TRUE(first.put(record("a", 1)));
     }
     // Room for edits, not for a copy beside the reserve they keep.
-    fill_leaving(filler, backups::edits_reserve_bytes / 2);
+    store_test::fill_leaving(filler, backups::edits_reserve_bytes / 2);
     const bool news_at[] = {true, false, false};
     for (const bool news : news_at) {
         auto again = open();
@@ -173,11 +165,11 @@ TEST(FullDisk, ABackupProblemIsNewsOnceForEachKind) {
     }
     fs::remove(filler);
     EXPECT_FALSE(open().backup_problem);
-    fill_leaving(filler, backups::edits_reserve_bytes / 2);
+    store_test::fill_leaving(filler, backups::edits_reserve_bytes / 2);
     EXPECT_TRUE(open().backup_problem_is_news);
     fs::remove(filler);
     // Too full for a save: the disk is what is said.
-    fill_leaving(filler, backups::full_below_bytes / 4);
+    store_test::fill_leaving(filler, backups::full_below_bytes / 4);
     if (auto full = Catalog::open(folder)) {
         EXPECT_TRUE(full->disk_full);
         EXPECT_FALSE(full->backup_problem_is_news);

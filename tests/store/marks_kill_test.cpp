@@ -1,9 +1,13 @@
 // A change of marks on a whole folder of 10,000 photos, killed at random moments after its keys:
 // the next open finds each mark on every photo or on none, and on every photo once a second has
 // passed since the keys.
+#include "catalog_helpers.hpp"
 #include "child_process.hpp"
 #include "records/edit/edit.hpp"
 #include "store/catalog/catalog.hpp"
+#include "store/thread/edit_store.hpp"
+#include "store/thread/run.hpp"
+#include "support/env_var.hpp"
 #include "temp_folder.hpp"
 
 #include <gtest/gtest.h>
@@ -87,13 +91,9 @@ fs::path write_photos(const store_test::TempFolder& dir) {
     return photos;
 }
 
-// The stars asked, the flag `apart_ms` after them, and a kill `kill_ms` after the flag: what the
-// next open finds.
-std::map<Marked, int> killed_after(const fs::path& config, const fs::path& photos, Marked asked, int apart_ms,
-                                   int kill_ms) {
-    auto child = spawn_child({"store-marks", config.string(), std::to_string(asked.rating),
-                              std::to_string(static_cast<int>(asked.flag)), photos.string(),
-                              std::to_string(apart_ms)});
+// The child of `args`, killed `kill_ms` after it says "keys".
+void kill_after_keys(const std::vector<std::string>& args, int kill_ms) {
+    auto child = spawn_child(args);
     std::string output;
     const auto given_up = std::chrono::steady_clock::now() + std::chrono::seconds(300);
     while (output.find("keys") == std::string::npos) {
@@ -106,6 +106,15 @@ std::map<Marked, int> killed_after(const fs::path& config, const fs::path& photo
     ::kill(child.pid, SIGKILL);
     wait_for(child.pid);
     ::close(child.out);
+}
+
+// The stars asked, the flag `apart_ms` after them, and a kill `kill_ms` after the flag: what the
+// next open finds.
+std::map<Marked, int> killed_after(const fs::path& config, const fs::path& photos, Marked asked, int apart_ms,
+                                   int kill_ms) {
+    kill_after_keys({"store-marks", config.string(), std::to_string(asked.rating),
+                     std::to_string(static_cast<int>(asked.flag)), photos.string(), std::to_string(apart_ms)},
+                    kill_ms);
     return marks_in(config / "Catalog");
 }
 
@@ -195,5 +204,91 @@ TEST(MarksKill, AChangeThatComesWhileAnotherIsWrittenIsKeptWholeAtOnce) {
             EXPECT_EQ(found, asked) << "round " << round << ": " << said(counts);
         }
         before = found;
+    }
+}
+
+
+// Stars, then X and P while their batch is written (both journaled at once), then 3 the moment
+// that batch is in, which joins X and P in one burst: its line must be stamped above theirs, or
+// the next open's replay gives the photos their stars back.
+TEST(MarksKill, AChangeServedWithChangesJournaledBeforeItWinsAtReplay) {
+    store_test::TempFolder dir;
+    const auto photos = write_photos(dir);
+    const auto config = dir / "config";
+    for (const int kill_ms : {1300, 1400, 1550}) {
+        kill_after_keys({"store-marks-burst", config.string(), photos.string()}, kill_ms);
+        const auto counts = marks_in(config / "Catalog");
+        std::printf("3 after the stars' batch, killed %d ms after it: %s\n", kill_ms, said(counts).c_str());
+        EXPECT_EQ(counts, (std::map<Marked, int>{{{3, PhotoFlag::Pick}, photo_count}}))
+            << "killed " << kill_ms << " ms after the last key: " << said(counts);
+    }
+}
+
+// X given right after settings are pasted onto the whole folder: journaled at once, while the
+// paste is still being made and written, and kept on every photo whatever the kill finds of it.
+TEST(MarksKill, AChangeBehindAPasteIsKeptWholeAtOnce) {
+    store_test::TempFolder dir;
+    const auto photos = write_photos(dir);
+    const auto config = dir / "config";
+    for (const int kill_ms : {500, 1000, 2000}) {
+        fs::remove_all(config);
+        kill_after_keys({"store-paste-marks", config.string(), photos.string(), "50"}, kill_ms);
+        const auto counts = marks_in(config / "Catalog");
+        std::printf("X after a paste, killed %d ms after it: %s\n", kill_ms, said(counts).c_str());
+        EXPECT_EQ(counts, (std::map<Marked, int>{{{0, PhotoFlag::Reject}, photo_count}}))
+            << "killed " << kill_ms << " ms after the X: " << said(counts);
+    }
+}
+
+namespace {
+
+// What the next start shows of each photo, with what a copy for a kill kept taken in.
+std::map<Marked, int> shown_next(const fs::path& config, const fs::path& photos) {
+    auto store = thread::start(config, false, {});
+    std::map<Marked, int> counts;
+    if (!store) return counts;
+    for (const auto& entry : fs::directory_iterator(photos)) {
+        const auto edit = load_edit(*store, entry.path());
+        ++counts[edit ? Marked{edit->rating, edit->flag} : Marked{}];
+    }
+    (void)thread::flush_at_quit(store);
+    return counts;
+}
+
+struct FullDisk {
+    std::uint64_t free;  // left on the catalog's disk before the keys
+    int kill_ms;         // after the X
+};
+
+}  // namespace
+
+// Ctrl+A 5 X on a catalog disk with little room, X 0.3 s after the stars, kill -9: with room for
+// the stars' line but not the X's, the X is copied for a kill at once; with room for both lines
+// but not for the batch, the rows written one by one keep the stars' stamp, below the X's line.
+// The next start shows both marks on every photo.
+TEST(MarksKill, MarksOnAFullDiskAreKeptThroughAKill) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+    const std::vector<FullDisk> rounds = {
+        {1'700'000, 1000}, {1'700'000, 2500}, {3'300'000, 1000}, {3'300'000, 1500}, {3'300'000, 2500}};
+    for (const auto& round : rounds) {
+        SCOPED_TRACE(fmt::format("{} bytes free, killed {} ms after the X", round.free, round.kill_ms));
+        store_test::TempFolder dir;
+        const auto photos = write_photos(dir);
+        const auto config = dir / "config";
+        store_test::Tmpfs tmpfs(config, "size=320m");
+        if (!tmpfs.ok()) GTEST_SKIP() << tmpfs.error();
+        const test_support::EnvVar data_home("XDG_DATA_HOME", (dir / "data").string());
+        const test_support::EnvVar temporary("TMPDIR", (dir / "tmp").string());
+        fs::create_directories(dir / "tmp");
+        // Every photo has a row (one star), and the journal is taken in.
+        kill_after_keys({"store-marks", config.string(), "1", "0", photos.string()}, 4000);
+        ASSERT_TRUE(catalog::Catalog::open(config / "Catalog"));
+        store_test::fill_leaving(config / "filler", round.free);
+        kill_after_keys({"store-marks", config.string(), "5", "2", photos.string(), "300"}, round.kill_ms);
+        fs::remove(config / "filler");
+        const auto counts = shown_next(config, photos);
+        std::printf("%llu bytes free, killed %d ms after the X: %s\n", static_cast<unsigned long long>(round.free),
+                    round.kill_ms, said(counts).c_str());
+        EXPECT_EQ(counts, (std::map<Marked, int>{{{5, PhotoFlag::Reject}, photo_count}})) << said(counts);
     }
 }

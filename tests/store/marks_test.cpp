@@ -22,7 +22,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <future>
+#include <iterator>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -868,6 +870,54 @@ TEST(ToldCounts, AFailedSaveAfterAPasteIsSaid) {
     fs::remove(dir / "full" / "filler");
     EXPECT_TRUE(flush(*store, 30));
     EXPECT_EQ(load_edit(*store, photos[1]).value().rating, 3);
+}
+
+}  // namespace marks_test
+
+namespace marks_test {
+
+// A change of marks that comes while edits are imported from another catalog is journaled while
+// the import is still writing, not once it is done: a kill meanwhile loses none of it. The rows
+// the import writes after it take it in too.
+TEST(Marks, AChangeBehindAnImportIsJournaledWhileTheImportRuns) {
+    store_test::TempFolder dir;
+    const auto photos = make_photos(dir / "photos", 1000);
+    const auto other = dir / "other";
+    {
+        auto catalog = catalog::Catalog::open(other).value();
+        for (const auto& photo : photos) {
+            auto text = exposed(0.5f).to_pretty_json();
+            ASSERT_TRUE(text);
+            ASSERT_TRUE(catalog.put(catalog::Record{fingerprint::fingerprint_file(photo).value(),
+                                                    photo.filename().string(), photo.string(), now_ms() + 60'000,
+                                                    *text}));
+        }
+    }
+    auto store = thread::start(dir / "config", false, {});
+    ASSERT_TRUE(store);
+    for (const auto& photo : photos) (void)load_edit(*store, photo);
+    std::promise<std::pair<bool, std::size_t>> found;
+    store->send(StoreRequest{StoreRequest::Run{[&](std::optional<catalog::Store>& s) {
+        if (!s) return found.set_value({false, 0});
+        auto imported = s->catalog.import_edits(other / catalog::database_name);
+        // What the journal holds once the import's last row is in, before the flag is served.
+        std::ifstream journal(s->catalog.journal.path());
+        const std::string text((std::istreambuf_iterator<char>(journal)), {});
+        found.set_value({text.find("\"marks\":[[") != std::string::npos && text.find("\"reject\"") != std::string::npos,
+                         imported ? imported->changed : 0});
+    }}});
+    ASSERT_TRUE(save_marks(*store, texts(photos), flag(PhotoFlag::Reject)));
+    const auto [journaled, changed] = found.get_future().get();
+    EXPECT_EQ(changed, photos.size());
+    EXPECT_TRUE(journaled) << "the flag waited for the import to end";
+    ASSERT_TRUE(flush(*store, 60));
+    for (const auto& photo : photos) {
+        const auto edit = load_edit(*store, photo);
+        ASSERT_TRUE(edit) << photo;
+        EXPECT_EQ(edit->flag, PhotoFlag::Reject) << photo;
+        EXPECT_EQ(edit->develop.exposure, 0.5f) << photo;
+    }
+    (void)thread::flush_at_quit(store);
 }
 
 }  // namespace marks_test

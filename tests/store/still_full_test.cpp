@@ -17,8 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/statvfs.h>
-
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -50,17 +48,6 @@ std::vector<fs::path> make_photos(const fs::path& folder, int count) {
         store_test::write_bytes(photos.back(), fmt::format("pixels {}", p));
     }
     return photos;
-}
-
-// Fills the disk of `file` until only `leave` bytes are free.
-void fill_leaving(const fs::path& file, std::uint64_t leave) {
-    struct statvfs st {};
-    ASSERT_EQ(::statvfs(file.parent_path().c_str(), &st), 0);
-    const std::uint64_t free = st.f_bavail * st.f_frsize;
-    std::ofstream out(file, std::ios::binary);
-    const std::string block(4096, 'f');
-    for (std::uint64_t written = 0; written + block.size() + leave <= free; written += block.size())
-        if (!out.write(block.data(), static_cast<std::streamsize>(block.size()))) break;
 }
 
 std::optional<catalog::Store> reopen(const fs::path& folder) {
@@ -132,7 +119,7 @@ TEST(StillFullDisk, RescuedEditsShowWaitAndAreWrittenOnceThereIsRoom) {
             auto wait_free = reopen(dir / "config" / "Catalog");
             ASSERT_TRUE(wait_free);
         }
-        fill_leaving(filler, leave);
+        store_test::fill_leaving(filler, leave);
         {
             Shown shown;
             auto store = thread::start(dir / "config", false, shown.ui());

@@ -5,6 +5,8 @@
 //   both marks;
 // - Ctrl+A, 5, X on 10,000 photos whose thumbnails are made, then kill -9: half a second after the
 //   last key the change is whole or not at all, a second after it whole;
+// - X right after settings are pasted onto 10,000 photos, kill -9 0.5 to 2 s after: X on all;
+// - Ctrl+A 5 X with 12 MB left on the catalog's disk, kill -9 1 to 2.5 s after: both on all;
 // - the next start shows the photos' stars while the journal that session left still waits;
 // - marks made while the start waits for a catalog another process holds survive kill -9;
 // - 24 keys on a selection of 40 photos, kill -9 0.3 s after the last: the last marks are kept;
@@ -13,6 +15,7 @@
 #include "app/startup/vantrel_child.hpp"
 #include "fixtures/jpeg_encoder.hpp"
 #include "records/edit/edit.hpp"
+#include "store/catalog_helpers.hpp"
 #include "store/sqlite.hpp"
 #include "store/thread/edit_store.hpp"
 #include "store/thread/run.hpp"
@@ -113,6 +116,16 @@ std::vector<std::string> shown_next(const fs::path& home, const std::vector<fs::
     return out;
 }
 
+// How many photos the next start shows with each "{stars} {flag}", and those counts as text.
+std::pair<std::map<std::string, std::size_t>, std::string> shown_counts(const fs::path& home,
+                                                                        const std::vector<fs::path>& photos) {
+    std::map<std::string, std::size_t> shown;
+    for (const auto& marks : shown_next(home, photos)) ++shown[marks];
+    std::string text;
+    for (const auto& [marks, n] : shown) text += fmt::format("\"{}\": {}; ", marks, n);
+    return {std::move(shown), std::move(text)};
+}
+
 bool said(vantrel_child::Child& child, std::string_view text) { return child.err_so_far().find(text) != std::string::npos; }
 
 // The child's window once it says it shows the folder's `count` photos; none when it doesn't
@@ -168,6 +181,14 @@ std::size_t thumbnails_made(const fs::path& home) {
     return made;
 }
 
+// The child's window once it shows the folder's `count` photos with their thumbnails made.
+std::optional<std::uint32_t> window_with_thumbnails(XDisplay& display, vantrel_child::Child& child,
+                                                    const fs::path& home, std::size_t count) {
+    const auto window = window_showing(display, child, count, 60s);
+    if (!window || !eventually([&] { return thumbnails_made(home) >= count; }, 120s)) return std::nullopt;
+    return window;
+}
+
 // A kill this long after the last key, and whether the change must be in whole by then or may
 // still be missing whole.
 struct KillAfterKeys {
@@ -185,10 +206,8 @@ TEST_P(MarksOnTenThousand, AreWholeOrNotAtAllAfterAKill) {
     Keys keys(display);
     {
         vantrel_child::Child child({(home.path() / "Shoot").string()}, environment(home.path()));
-        const auto window = window_showing(display, child, 10000, 60s);
-        ASSERT_TRUE(window) << child.err_so_far();
-        ASSERT_TRUE(eventually([&] { return thumbnails_made(home.path()) >= photos.size(); }, 120s))
-            << thumbnails_made(home.path()) << " thumbnails made";
+        const auto window = window_with_thumbnails(display, child, home.path(), photos.size());
+        ASSERT_TRUE(window) << thumbnails_made(home.path()) << " thumbnails made; " << child.err_so_far();
         keys.select_all();
         keys.chord({'5'});
         keys.chord({'x'});
@@ -196,10 +215,7 @@ TEST_P(MarksOnTenThousand, AreWholeOrNotAtAllAfterAKill) {
         ::kill(child.pid(), SIGKILL);
         child.wait(30s);
     }
-    std::map<std::string, std::size_t> shown;
-    for (const auto& marks : shown_next(home.path(), photos)) ++shown[marks];
-    std::string counts;
-    for (const auto& [marks, n] : shown) counts += fmt::format("\"{}\": {}; ", marks, n);
+    auto [shown, counts] = shown_counts(home.path(), photos);
     std::printf("killed %lld ms after the keys: %s\n", static_cast<long long>(GetParam().after.count()), counts.c_str());
     if (GetParam().whole_by_then) {
         EXPECT_EQ(shown["5 2"], photos.size()) << counts;
@@ -214,6 +230,102 @@ TEST_P(MarksOnTenThousand, AreWholeOrNotAtAllAfterAKill) {
 INSTANTIATE_TEST_SUITE_P(StoreAtScale, MarksOnTenThousand,
                          testing::Values(KillAfterKeys{500ms, false}, KillAfterKeys{1000ms, true}),
                          [](const auto& info) { return fmt::format("KilledAfter{}ms", info.param.after.count()); });
+
+// A folder of 10,000 photos shown with their thumbnails made, for one try of a burst of keys.
+struct Shown10000 {
+    test_support::TempFolder home;
+    std::vector<fs::path> photos = write_photos(home.path() / "Shoot", 10000);
+};
+
+// Settings pasted onto 10,000 photos, then X: kill -9 half a second to two seconds after the X
+// finds it on every photo, while the paste is still being made and written.
+class XAfterAPaste : public testing::TestWithParam<std::chrono::milliseconds> {};
+
+TEST_P(XAfterAPaste, IsKeptOnEveryPhotoAfterAKill) {
+    Shown10000 folder;
+    const auto& home = folder.home;
+    XDisplay display;
+    ASSERT_TRUE(display.ok());
+    Keys keys(display);
+    {
+        vantrel_child::Child child({(home.path() / "Shoot").string()}, environment(home.path()));
+        const auto window = window_with_thumbnails(display, child, home.path(), folder.photos.size());
+        ASSERT_TRUE(window) << thumbnails_made(home.path()) << " thumbnails made; " << child.err_so_far();
+        // The first photo's settings copied in the editor, as the copy dialog gives them.
+        keys.click(300, 300);
+        std::this_thread::sleep_for(200ms);
+        keys.chord({0xff0d});
+        std::this_thread::sleep_for(4s);
+        keys.chord({control, 0xffe1, 'c'});
+        std::this_thread::sleep_for(1s);
+        keys.chord({0xff0d});
+        std::this_thread::sleep_for(500ms);
+        keys.chord({0xff1b});
+        std::this_thread::sleep_for(2s);
+        keys.select_all();
+        keys.chord({control, 0xffe1, 'v'});
+        std::this_thread::sleep_for(100ms);
+        keys.chord({'x'});
+        std::this_thread::sleep_for(GetParam());
+        ::kill(child.pid(), SIGKILL);
+        child.wait(30s);
+    }
+    auto [shown, counts] = shown_counts(home.path(), folder.photos);
+    std::printf("X after a paste, killed %lld ms after it: %s\n", static_cast<long long>(GetParam().count()),
+                counts.c_str());
+    EXPECT_EQ(shown["0 2"], folder.photos.size()) << counts;
+}
+
+INSTANTIATE_TEST_SUITE_P(StoreAtScale, XAfterAPaste, testing::Values(500ms, 1000ms, 2000ms),
+                         [](const auto& info) { return fmt::format("KilledAfter{}ms", info.param.count()); });
+
+// Ctrl+A 5 X on 10,000 photos rated before, with 12 MB left on the catalog's disk, kill -9 1 to
+// 2.5 s after the X: what the journal refuses is copied for a kill at once, and rows written one
+// by one after a batch the disk couldn't take never hide a later change. The next start shows
+// both marks on every photo.
+class MarksOnAFullCatalogDisk : public testing::TestWithParam<std::chrono::milliseconds> {};
+
+TEST_P(MarksOnAFullCatalogDisk, AreAllKeptAfterAKill) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a disk of its own needs root";
+    Shown10000 folder;
+    const auto& home = folder.home;
+    store_test::Tmpfs disk(catalog_folder(home.path()), "size=256m");
+    if (!disk.ok()) GTEST_SKIP() << "no tmpfs: " << disk.error();
+    XDisplay display;
+    ASSERT_TRUE(display.ok());
+    Keys keys(display);
+    {
+        vantrel_child::Child child({(home.path() / "Shoot").string()}, environment(home.path()));
+        const auto window = window_with_thumbnails(display, child, home.path(), folder.photos.size());
+        ASSERT_TRUE(window) << thumbnails_made(home.path()) << " thumbnails made; " << child.err_so_far();
+        keys.select_all();
+        keys.chord({'1'});
+        std::this_thread::sleep_for(500ms);
+        display.request_close(*window);
+        EXPECT_EQ(child.wait(120s).status, 0);
+    }
+    store_test::fill_leaving(catalog_folder(home.path()) / "filler", 12 << 20);
+    {
+        vantrel_child::Child child({(home.path() / "Shoot").string()}, environment(home.path()));
+        ASSERT_TRUE(window_showing(display, child, 10000, 60s)) << child.err_so_far();
+        std::this_thread::sleep_for(3s);
+        keys.select_all();
+        keys.chord({'5'});
+        std::this_thread::sleep_for(400ms);
+        keys.chord({'x'});
+        std::this_thread::sleep_for(GetParam());
+        ::kill(child.pid(), SIGKILL);
+        child.wait(30s);
+    }
+    fs::remove(catalog_folder(home.path()) / "filler");
+    auto [shown, counts] = shown_counts(home.path(), folder.photos);
+    std::printf("12 MB free, killed %lld ms after the X: %s\n", static_cast<long long>(GetParam().count()),
+                counts.c_str());
+    EXPECT_EQ(shown["5 2"], folder.photos.size()) << counts;
+}
+
+INSTANTIATE_TEST_SUITE_P(StoreAtScale, MarksOnAFullCatalogDisk, testing::Values(1000ms, 1500ms, 2500ms),
+                         [](const auto& info) { return fmt::format("KilledAfter{}ms", info.param.count()); });
 
 TEST(StoreAtScale, TheStartAfterTenThousandMarksShowsTheirStarsWhileTheirJournalWaits) {
     test_support::TempFolder home;
