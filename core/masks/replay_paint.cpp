@@ -38,10 +38,10 @@ using Ops = std::vector<std::shared_ptr<const PaintOp>>;
 constexpr std::size_t dab_batch = std::size_t{1} << 16;
 constexpr std::size_t point_batch = std::size_t{3} << 14;
 constexpr double batch_texels = static_cast<double>(std::size_t{1} << 26);
-// A batch of the dabs of many layers' strokes, drawn onto all layers at once, holds far fewer: a
-// software device keeps every dab's triangles of a batch until it is drawn, and a window's paint
-// costs no more memory in passes of 256 dabs than in one pass a layer.
-constexpr std::size_t layers_batch = std::size_t{1} << 8;
+// A batch drawn onto cleared layers holds fewer: a software device keeps every dab's triangles of
+// a batch until it is drawn. 4096 dabs cost no more memory than 256 did, and the device shares a
+// batch among its threads: a window's passes of 256 dabs left them waiting on each pass.
+constexpr std::size_t layers_batch = std::size_t{1} << 12;
 
 // The texels of the whole canvas a dab's quad covers.
 double quad_texels(const irisel::shaders::Dab& v, irisel::shaders::CanvasSize whole) {

@@ -27,13 +27,16 @@ layout(location = 1) flat out vec3 dab;
 // corners hold no paint. Its slanted sides stand more than a texel outside the disc; its straight
 // sides are the quad's own. Corners 0 to 7 go round, taken in strip order 0, 1, 7, 2, 6, 3, 5, 4.
 const float kTan = 0.41421356;  // tan(pi / 8): where the octagon's corners meet the quad's sides
+// A dab of a smaller radius (in texels) is drawn as its whole quad: where triangles are set up and
+// binned on the CPU, six of them cost more than the few corner texels they leave out.
+const float kOctagonFrom = 48.0;
 
 void main() {
     uint i = uint(gl_VertexIndex);
     uint k = (i & 1u) == 0u ? (8u - i / 2u) % 8u : (i + 1u) / 2u;
     vec2 texels = radius * canvas.size;
     float grow = 1.0 + 4.0 / min(texels.x, texels.y);
-    float cut = min(kTan * grow, 1.0);
+    float cut = min(texels.x, texels.y) < kOctagonFrom ? 1.0 : min(kTan * grow, 1.0);
     // Corner k lies in the octant from k * 45 degrees, counter-clockwise from the +x axis.
     vec2 corners[8] = vec2[8](vec2(1.0, cut), vec2(cut, 1.0), vec2(-cut, 1.0), vec2(-1.0, cut),
                               vec2(-1.0, -cut), vec2(-cut, -1.0), vec2(cut, -1.0), vec2(1.0, -cut));

@@ -4,7 +4,11 @@
 #include <cmath>
 #include <cstdint>
 
-namespace irisel::shaders::stroke {
+namespace irisel::shaders {
+
+float painted_radius(float radius) { return std::isfinite(radius) && radius > 0.0f ? radius : 0.0f; }
+
+namespace stroke {
 namespace {
 
 BrushDab at(const BrushDab& brush, float x, float y) {
@@ -16,8 +20,10 @@ BrushDab at(const BrushDab& brush, float x, float y) {
 
 }  // namespace
 
-std::vector<BrushDab> segment_dabs(const BrushDab& brush, const std::optional<Point>& previous, const Point& point,
+std::vector<BrushDab> segment_dabs(const BrushDab& held, const std::optional<Point>& previous, const Point& point,
                                    std::uint32_t width, std::uint32_t height) {
+    BrushDab brush = held;
+    brush.radius = painted_radius(held.radius);
     if (!previous) return {at(brush, point[0], point[1])};
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     const Point& q = *previous;
@@ -48,4 +54,5 @@ std::vector<BrushDab> dabs_along(const BrushDab& brush, const std::vector<Point>
     return dabs;
 }
 
-}  // namespace irisel::shaders::stroke
+}  // namespace stroke
+}  // namespace irisel::shaders

@@ -187,9 +187,9 @@ CanvasSize canvas_size(std::uint32_t image_width, std::uint32_t image_height) {
 
 Dab dab_vertex(const BrushDab& dab, std::uint32_t image_width, std::uint32_t image_height) {
     const float w = static_cast<float>(std::max(image_width, 1u)), h = static_cast<float>(std::max(image_height, 1u));
-    const float l = std::max(w, h);
+    const float l = std::max(w, h), radius = painted_radius(dab.radius);
     return {{dab.center[0], dab.center[1]},
-            {dab.radius * l / w, dab.radius * l / h},
+            {radius * l / w, radius * l / h},
             {unit(dab.hardness), unit(dab.flow), dab.erase ? 0.0f : 1.0f}};
 }
 
