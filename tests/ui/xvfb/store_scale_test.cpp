@@ -256,14 +256,14 @@ TEST_P(XAfterAPaste, IsKeptOnEveryPhotoAfterAKill) {
         std::this_thread::sleep_for(200ms);
         keys.chord({0xff0d});
         std::this_thread::sleep_for(4s);
-        keys.chord({control, 0xffe1, 'c'});
+        keys.chord({Keys::control, 0xffe1, 'c'});
         std::this_thread::sleep_for(1s);
         keys.chord({0xff0d});
         std::this_thread::sleep_for(500ms);
         keys.chord({0xff1b});
         std::this_thread::sleep_for(2s);
         keys.select_all();
-        keys.chord({control, 0xffe1, 'v'});
+        keys.chord({Keys::control, 0xffe1, 'v'});
         std::this_thread::sleep_for(100ms);
         keys.chord({'x'});
         std::this_thread::sleep_for(GetParam());
