@@ -56,6 +56,7 @@ Rescued Server::take_in_rescued() {
             // Neither written nor waiting: the file, which stays whole, gives it again.
             if (quit_asked()) return;
             const std::filesystem::path photo(entry.record.path);
+            const bool changes = entry.changes_edit();
             const auto kind = catalog::kind_in(store_->catalog, entry);
             const bool marks = kind == catalog::ChangeKind::marks;
             // Written first whatever else waits for the photo: newer-wins keeps the order of
@@ -72,7 +73,7 @@ Rescued Server::take_in_rescued() {
                 unreadable_names.push_back(entry.record.file_name);
                 return;
             }
-            held = held || entry.changes_edit();
+            held = held || changes;
             if (applied) {
                 // A photo is counted once, however many files held edits (or marks) of it.
                 wrote = wrote || applied->changed;
