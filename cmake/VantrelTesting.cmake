@@ -121,10 +121,11 @@ endfunction()
 
 # vantrel_window_cases_apart(TESTS <test>... TARGET <target> NAME <name> CASES <Suite.Case>...
 #                            [ENVIRONMENT <var=value>...]): GoogleTest cases of a whole-window binary
-# that skip where the machine can't run them (no root, no loop device) each run as a CTest test of
-# their own, <name>.<Case>, under their own X server: CTest counts such a case skipped, and
-# scripts/test lists it with GoogleTest's reason. The binary's own runs (<test>...) leave them out,
-# and vantrel_heavy_tests fails any of those that skips: a skip is never counted passed.
+# that skip where the machine can't run them (no root, no loop device), or that take minutes, each
+# run as a CTest test of their own, <name>.<Case>, under their own X server: CTest counts such a
+# case skipped, and scripts/test lists it with GoogleTest's reason. The binary's own runs
+# (<test>...) leave them out, and vantrel_heavy_tests fails any of those that skips: a skip is
+# never counted passed.
 function(vantrel_window_cases_apart)
   cmake_parse_arguments(W "" "TARGET;NAME" "TESTS;CASES;ENVIRONMENT" ${ARGN})
   list(GET W_TESTS 0 first)
