@@ -135,8 +135,9 @@ TEST(XvfbPasteScale, APasteOntoTenThousandPhotosLeavesTheWindowAnsweringThroughI
     // The pill: the status line goes back to the library's counts with the next thumbnail.
     ASSERT_TRUE(test_support::spin_until([&] { return editor_state.status_text().toStdString() == pasted; }, 120s))
         << editor_state.status_text().toStdString();
+    test_support::spin_for(1s);  // the pill's fade, and thumbnails made again
     save_shot(*window.window, "paste_onto_10000.png");
-    test_support::spin_for(2s);
+    test_support::spin_for(1s);
     EXPECT_LE(heartbeat.stop(), kAnswering) << "the window stopped answering during the paste";
     for (const char* name : {"IMG_00001.jpg", "IMG_05000.jpg", "IMG_09999.jpg"}) {
         const auto edit = vantrel_store::load_edit(store, photos / name);
