@@ -21,6 +21,7 @@
 #include "ui/x_display.hpp"
 #include "ui/xvfb/catalog_copy.hpp"
 #include "ui/xvfb/child_window.hpp"
+#include "ui/xvfb/own_disk.hpp"
 #include "ui/xvfb/pixel_counts.hpp"
 
 #include <fcntl.h>
@@ -333,38 +334,7 @@ TEST(StoreAtScale, ABurstOfKeysOnASelectionThenAKillKeepsTheLastMarks) {
     EXPECT_EQ(shown_next(home.path(), photos), std::vector<std::string>(photos.size(), "3 1"));
 }
 
-// The catalog's folder on a disk of its own, which can be frozen as a stuck disk is: every write
-// to it waits until it thaws. Thawed and unmounted when dropped.
-class OwnDisk {
-public:
-    OwnDisk(const fs::path& image, const fs::path& at) : at_(at) {
-        fs::create_directories(at);
-        const auto made = std::system(fmt::format("truncate -s 64M '{}' && mkfs.ext4 -q '{}' 2>/dev/null && "
-                                                  "mount -o loop '{}' '{}' 2>/dev/null",
-                                                  image.string(), image.string(), image.string(), at.string())
-                                          .c_str());
-        mounted_ = made == 0;
-    }
-    ~OwnDisk() {
-        thaw();
-        if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
-    }
-    bool mounted() const { return mounted_; }
-    bool freeze() {
-        fd_ = ::open(at_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        return fd_ >= 0 && ::ioctl(fd_, FIFREEZE, 0) == 0;
-    }
-    void thaw() {
-        if (fd_ < 0) return;
-        (void)::ioctl(fd_, FITHAW, 0);
-        ::close(std::exchange(fd_, -1));
-    }
-
-private:
-    fs::path at_;
-    bool mounted_ = false;
-    int fd_ = -1;
-};
+using vantrel::tests::OwnDisk;
 
 TEST(StoreAtScale, AKillDuringTheQuitsWaitForAStuckCatalogLosesNoMark) {
     if (::geteuid() != 0) GTEST_SKIP() << "a disk of its own needs root";
