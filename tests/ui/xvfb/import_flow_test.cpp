@@ -128,16 +128,21 @@ protected:
         QTest::qWait(300);  // the colour fades
         return host;
     }
+    // From the window's start: the card's dialog with "Group into days" on.
+    void open_dialog_by_date(QQuickItem*& host) {
+        ASSERT_NO_FATAL_FAILURE(start_window());
+        open_card();
+        host = open_dialog();
+        ASSERT_TRUE(host);
+        click(item(item(host, "day_option"), "option_title"));
+        ASSERT_TRUE(dialogs().import_by_date());
+    }
     // "Change": the portal is asked for a folder and answers with `folder`.
     // The card imported into day folders under `destination`, from the window's start: the newest
     // day's folder opens with its photo.
     void import_by_date_into(const fs::path& destination) {
-        ASSERT_NO_FATAL_FAILURE(start_window());
-        open_card();
-        QQuickItem* host = open_dialog();
-        ASSERT_TRUE(host);
-        click(item(item(host, "day_option"), "option_title"));
-        ASSERT_TRUE(dialogs().import_by_date());
+        QQuickItem* host = nullptr;
+        ASSERT_NO_FATAL_FAILURE(open_dialog_by_date(host));
         change_destination(host, destination);
         editor_state().set_status_text({});
         click(item(host, "import_button"));
@@ -431,12 +436,8 @@ TEST_F(XvfbImport, AnImportStartsAtOnceWhileTheSettingsDiskIsStuck) {
     const fs::path config = root.path() / "config" / "vantrel";
     tests::OwnDisk disk(root.path() / "config.img", config);
     if (!disk.mounted()) GTEST_SKIP() << "no loop device to mount";
-    ASSERT_NO_FATAL_FAILURE(start_window());
-    open_card();
-    QQuickItem* host = open_dialog();
-    ASSERT_TRUE(host);
-    click(item(item(host, "day_option"), "option_title"));
-    ASSERT_TRUE(dialogs().import_by_date());
+    QQuickItem* host = nullptr;
+    ASSERT_NO_FATAL_FAILURE(open_dialog_by_date(host));
     QTest::qWait(500);  // the window's own writes of the settings so far have landed
 
     ASSERT_TRUE(disk.freeze());
