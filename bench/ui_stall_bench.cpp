@@ -8,7 +8,8 @@
 // Steps: open a 24 MP JPEG and drag the Exposure slider on it for 2 s with the X pointer (with
 // the window's frame pacing), then again with a brush mask over half the photo and a subject
 // fill; open a 24 MP DNG and drag on it; Auto, open the export dialog, export the open photo,
-// then in a folder of small generated photos select all and rate; last, import a memory card of
+// then in a folder of small generated photos select all, rate, and paste settings onto them all;
+// last, import a memory card of
 // 2,000 small photos taken over three years into day folders (a folder of our own that the
 // library takes as a mounted card) and count the stalls over 100 ms in the 8 s after the import's
 // end, beside the growth of the resident memory. The load average is printed
@@ -31,8 +32,10 @@
 #include "app/startup/render_pacing.hpp"
 #include "app/startup/shm_present.hpp"
 #include "engine/gpu/queue_gate.hpp"
+#include "app/ui/globals/copy_paste_state.hpp"
 #include "app/ui/globals/develop_state.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
+#include "app/ui/globals/editor_state.hpp"
 #include "app/ui/globals/library_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
 #include "app/window/create_main_window.hpp"
@@ -558,6 +561,27 @@ private:
                 return std::all_of(photos.begin(), photos.end(), [](const auto& p) { return p.rating == 4; });
             },
             2000ms));
+        paste_step();
+    }
+
+    // The settings of the current photo copied with the copy dialog and pasted onto the whole
+    // selection: from the key until the paste says so, and the thumbnails' work it starts.
+    void paste_step() {
+        auto& copy_paste = globals_->get<ui::globals::CopyPasteState>();
+        post([&copy_paste] { copy_paste.copy(); });
+        if (!spin_until([&copy_paste] { return copy_paste.dialog_visible(); }, 30s)) {
+            rows_.push_back(Row{"paste onto the selection", 100, {}, {}, 0, "the copy dialog did not open"});
+            return;
+        }
+        post([&copy_paste] { copy_paste.confirm_copy(); });
+        spin_until([&copy_paste] { return copy_paste.has_copied(); }, 10s);
+        rows_.push_back(measure(
+            fmt::format("paste onto {} photos", photo_count_), 100, [&copy_paste] { copy_paste.paste(); },
+            [this] {
+                // The pill's text: the status line goes back to the library's counts with the next thumbnail.
+                return globals_->get<ui::globals::EditorState>().status_text().startsWith(QStringLiteral("Pasted the settings of "));
+            },
+            3000ms));
     }
 
     // A card of 2,000 small photos, their capture days (the files' times: they carry no Exif)

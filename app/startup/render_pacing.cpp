@@ -12,8 +12,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // A frame that seems to take longer than this may never end (one the render thread gave up on,
-// a window hidden meanwhile): the request goes anyway.
-constexpr std::chrono::milliseconds kLongestHold{250};
+// a window hidden meanwhile): the request goes anyway. A window's first frame on a software
+// device, compiling its shaders, takes most of a second on a loaded machine, and ends.
+constexpr std::chrono::milliseconds kLongestHold{2000};
 
 constexpr const char* kName = "vantrel_render_pacing";
 

@@ -19,6 +19,7 @@
 #include "app/single_instance/listener.hpp"
 #include "app/single_instance/marker.hpp"
 #include "app/startup/display_probe.hpp"
+#include "app/startup/first_frame.hpp"
 #include "app/startup/environment.hpp"
 #include "app/startup/gpu_line.hpp"
 #include "app/startup/overrides.hpp"
@@ -214,6 +215,8 @@ int run(int argc, char** argv, char** envp) {
     QObject::connect(*window, &QWindow::visibleChanged, &app, [](bool visible) {
         if (!visible) QCoreApplication::exit(0);
     });
+    // The window's colour at once, and the UI thread free while its content is first drawn.
+    show_background_first(**window);
     (*window)->show();
     // The toolkit's plug-ins and the RAW plug-in are loaded by now: a crash record names them.
     reports::gather_module_facts();

@@ -18,6 +18,8 @@
 #include "store/catalog/catalog.hpp"
 #include "store/thread/edit_store.hpp"
 
+#include <unordered_map>
+
 namespace vantrel::editor::copy_paste {
 namespace {
 
@@ -60,9 +62,9 @@ vantrel_store::catalog::PasteTools paste_tools(std::vector<settings::CopyGroup> 
             }};
 }
 
-std::string pasted_message(const std::string& source_name, const std::vector<std::filesystem::path>& pasted) {
-    if (pasted.size() == 1) return "Pasted the settings of " + source_name + " onto " + file_name(pasted.front());
-    return "Pasted the settings of " + source_name + " onto " + base::counted(pasted.size(), "photo", "photos");
+std::string pasted_message(const std::string& source_name, std::size_t count, const std::filesystem::path& first) {
+    if (count == 1) return "Pasted the settings of " + source_name + " onto " + file_name(first);
+    return "Pasted the settings of " + source_name + " onto " + base::counted(count, "photo", "photos");
 }
 
 bool paste(Editor& editor, ui::MainWindowRoot& window) {
@@ -80,12 +82,15 @@ bool paste(Editor& editor, ui::MainWindowRoot& window) {
     if (targets.empty()) return false;
 
     const CopiedSettings& copied = *editor.copied_settings;
+    // Moved, never copied: a path copies each of its components too, and a selection of
+    // thousands goes through here on the UI thread.
     std::vector<std::filesystem::path> stored, done;
+    stored.reserve(targets.size());
     bool open_skipped = false, frame_wanted = false;
-    for (const auto& path : targets) {
+    for (auto& path : targets) {
         // A stored edit this build can't read is pasted onto in the store, which refuses and says it.
         if (!(editor.file && *editor.file == path && editor.saved_edit) || editor.unreadable_edit) {
-            stored.push_back(path);
+            stored.push_back(std::move(path));
             continue;
         }
         // A photo still being developed is left as it is, and not reported as pasted.
@@ -93,7 +98,7 @@ bool paste(Editor& editor, ui::MainWindowRoot& window) {
             open_skipped = true;
             continue;
         }
-        done.push_back(path);
+        done.push_back(std::move(path));
         Edit result = pasted(editor.edit, copied);
         if (result == editor.edit) continue;
         editor.history_pending = kPasteLabel;
@@ -103,8 +108,10 @@ bool paste(Editor& editor, ui::MainWindowRoot& window) {
         push_develop_values(editor, window);
         frame_wanted = true;
     }
-    done.insert(done.end(), stored.begin(), stored.end());
-    const std::string message = done.empty() ? std::string{} : pasted_message(copied.file_name, done);
+    // The open photo first, then the stored ones.
+    const std::size_t count = done.size() + stored.size();
+    const std::string message =
+        count == 0 ? std::string{} : pasted_message(copied.file_name, count, done.empty() ? stored.front() : done.front());
 
     if (stored.empty()) {
         if (open_skipped && done.empty())
@@ -119,17 +126,23 @@ bool paste(Editor& editor, ui::MainWindowRoot& window) {
         return frame_wanted;
     }
     // Pasted on the store thread onto each photo's edit as it shows; what the catalog can't take
-    // yet waits and is kept like any edit, which the store says itself.
-    auto paths = stored;
+    // yet waits and is kept like any edit, which the store says itself. The photos are named
+    // again for the outcomes as text, which copies in one piece.
+    std::vector<std::string> names;
+    names.reserve(stored.size());
+    for (const auto& path : stored) names.push_back(path.native());
     editor.store->send(vantrel_store::StoreRequest{vantrel_store::StoreRequest::Paste{
         std::move(stored), copied.edit, paste_tools(copied.groups),
-        [paths = std::move(paths), message](std::vector<std::pair<std::filesystem::path, base::Error>> failed) {
+        [names = std::move(names), message](std::vector<std::pair<std::filesystem::path, base::Error>> failed) {
+            // On the store thread: each photo's failure found by its name, not by a walk of them all.
+            std::unordered_map<std::string, base::Error> errors;
+            for (auto& [path, error] : failed) errors.try_emplace(path.native(), std::move(error));
             std::vector<PasteOutcome> outcomes;
-            for (const auto& path : paths) {
+            outcomes.reserve(names.size());
+            for (const auto& name : names) {
                 std::optional<base::Error> error;
-                for (const auto& [p, e] : failed)
-                    if (p == path) error = e;
-                outcomes.push_back({path, std::move(error)});
+                if (const auto it = errors.find(name); it != errors.end()) error = it->second;
+                outcomes.push_back({name, std::move(error)});
             }
             shared::hand_to_ui([outcomes = std::move(outcomes), message](Editor& editor, ui::MainWindowRoot& window) {
                 on_pasted(editor, window, outcomes, message);
@@ -141,15 +154,19 @@ bool paste(Editor& editor, ui::MainWindowRoot& window) {
 void on_pasted(Editor& editor, ui::MainWindowRoot& window, const std::vector<PasteOutcome>& outcomes,
                const std::string& message) {
     std::string lines;
+    std::vector<std::filesystem::path> pasted_onto;
+    pasted_onto.reserve(outcomes.size());
     for (const auto& outcome : outcomes) {
         if (outcome.error) {
             base::log::warn(kTarget, "Couldn't paste settings onto {}: {}", outcome.path.string(), outcome.error->full());
             if (!lines.empty()) lines += '\n';
             lines += file_name(outcome.path) + ": " + outcome.error->full();
-        } else if (editor.library && editor.library->thumbnails()) {
-            editor.library->thumbnails()->invalidate_photo(outcome.path);
+        } else {
+            pasted_onto.push_back(outcome.path);
         }
     }
+    // In one go: a paste onto thousands of photos is one lookup each, not a walk of the folder.
+    if (editor.library && editor.library->thumbnails()) editor.library->thumbnails()->invalidate_photos(pasted_onto);
     if (!lines.empty())
         show_notice(window, QStringLiteral("Couldn't paste the settings onto every photo"), QString::fromStdString(lines));
     else

@@ -22,8 +22,8 @@ vantrel_core::edit::Edit pasted(const vantrel_core::edit::Edit& target, const Co
 // The catalog's paste tools for a copied set: its groups and a "Paste settings" step.
 vantrel_store::catalog::PasteTools paste_tools(std::vector<settings::CopyGroup> groups);
 
-// "Pasted the settings of {} onto {}" for one photo, "… onto {} photos" for several.
-std::string pasted_message(const std::string& source_name, const std::vector<std::filesystem::path>& pasted);
+// "Pasted the settings of {} onto {}" for one photo (`first`), "… onto {} photos" for several.
+std::string pasted_message(const std::string& source_name, std::size_t count, const std::filesystem::path& first);
 
 // One stored target's outcome: nothing on success.
 struct PasteOutcome {

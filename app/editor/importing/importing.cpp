@@ -59,7 +59,9 @@ void start(Editor& editor, ui::MainWindowRoot& window) {
     if (dialogs.import_scope() == 1) job.photos = library.selected_paths();
     editor.settings.import_options.by_date = dialogs.import_by_date();
     editor.settings.import_options.videos = dialogs.import_videos();
-    editor.settings.save();
+    // Written on a thread of its own: a busy disk can take a second to flush the file, and
+    // neither the window nor the copy waits for it.
+    threads::start_job([settings = editor.settings] { settings.save(); });
     job.by_date = editor.settings.import_options.by_date;
     job.videos = editor.settings.import_options.videos;
     editor.import_job = job.stop;

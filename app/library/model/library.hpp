@@ -166,6 +166,8 @@ public:
     std::shared_ptr<locations::FolderReader> folder_reader;
     // A rebuild for the folder reader's answers waits in the sink's queue.
     bool sidebar_rebuild_queued = false;
+    // So does the thumbnails' progress.
+    bool thumbnail_progress_queued = false;
     std::optional<std::filesystem::path> ejecting_volume;
     std::optional<std::filesystem::path> ejected_volume;
     std::shared_ptr<std::atomic<std::uint8_t>> cloud_detecting = std::make_shared<std::atomic<std::uint8_t>>(0);
@@ -191,6 +193,8 @@ public:
     // Rebuilds the row of a photo in the view and sets it into the grid model.
     void refresh_row(std::size_t index);
     void thumbnail_arrived(thumbnails::ThumbnailMessage message);
+    // The thumbnails' progress and the status line, once the deliveries waiting have been taken in.
+    void tell_thumbnail_progress();
     void trim_thumbnails();
     // The best image of the photo at a view row: a large preview, else its thumbnail.
     std::optional<QImage> item_with_thumbnail(std::size_t row) const;

@@ -39,14 +39,29 @@ void Library::thumbnail_arrived(thumbnails::ThumbnailMessage message) {
         concerns_preview = message.large && current && positions[message.index] == current;
         trim_thumbnails();
     }
-    push_thumbnail_progress();
     if (concerns_preview && ui_.window && (ui_.window->photo_state() == 1 || ui_.window->photo_state() == 2)) {
         if (auto image = item_with_thumbnail(*current); image && services_.show_preview) {
             services_.show_preview(*image);
             ui_.window->set_photo_state(2);
         }
     }
-    if (!ui_.window || !ui_.window->editor_showing()) write_status_line();
+    tell_thumbnail_progress();
+}
+
+void Library::tell_thumbnail_progress() {
+    const auto tell = [](Library& library) {
+        library.push_thumbnail_progress();
+        if (!library.ui_.window || !library.ui_.window->editor_showing()) library.write_status_line();
+    };
+    // Both count every photo of the folder: told once after a run of deliveries (thousands come
+    // together when a paste makes them all again), not once a thumbnail.
+    if (!services_.sink) return tell(*this);
+    if (thumbnail_progress_queued) return;
+    thumbnail_progress_queued = true;
+    services_.sink([tell](Library& later) {
+        later.thumbnail_progress_queued = false;
+        tell(later);
+    });
 }
 
 void Library::trim_thumbnails() {

@@ -98,8 +98,10 @@ std::vector<std::size_t> Library::selected_photos() const {
 }
 
 std::vector<std::filesystem::path> Library::selected_paths() const {
+    const auto indices = selected_photos();
     std::vector<std::filesystem::path> out;
-    for (std::size_t index : selected_photos()) out.push_back(photos[index].path);
+    out.reserve(indices.size());
+    for (std::size_t index : indices) out.push_back(photos[index].path);
     return out;
 }
 

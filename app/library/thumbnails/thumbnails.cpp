@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_set>
 
 #include "app/library/thumbnails/edited_mark.hpp"
 #include "base/blake3.hpp"
@@ -30,6 +31,19 @@ std::uint64_t clamp_position(std::int64_t v) { return v < 0 ? 0 : static_cast<st
 
 bool ThumbnailWork::near(std::size_t index) const {
     return view[index].in_view && difference(view[index].position, focus) < 3;
+}
+
+std::optional<std::size_t> ThumbnailWork::index_of(const std::filesystem::path& path) const {
+    const auto it = index.find(path);
+    if (it == index.end()) return std::nullopt;
+    return it->second;
+}
+
+PathIndex index_paths(const std::vector<std::filesystem::path>& paths) {
+    PathIndex index;
+    index.reserve(paths.size());
+    for (std::size_t i = 0; i < paths.size(); ++i) index.emplace(paths[i], i);
+    return index;
 }
 
 base::Error photo_library_error() {
@@ -63,12 +77,15 @@ Thumbnails::Thumbnails(RenderConfig config, Deliver deliver_to, std::shared_ptr<
 
 std::uint64_t Thumbnails::set_photos(std::vector<std::filesystem::path> paths) {
     clear_recent_large();
+    // Made before the lock: the workers wait for none of it.
+    PathIndex index = index_paths(paths);
     std::uint64_t generation;
     {
         std::scoped_lock lock(state_mutex);
         const std::size_t n = paths.size();
         work.generation += 1;
         work.paths = std::move(paths);
+        work.index = std::move(index);
         work.states.assign(n, ThumbnailState::wanted);
         work.invalidated.assign(n, 0);
         work.edited.assign(n, 0);
@@ -87,12 +104,12 @@ std::uint64_t Thumbnails::set_photos(std::vector<std::filesystem::path> paths) {
 
 std::uint64_t Thumbnails::update_photos(std::vector<std::filesystem::path> paths,
                                        std::span<const std::optional<std::size_t>> kept) {
+    PathIndex index = index_paths(paths);
     {
         std::scoped_lock lock(recent_mutex_);
         std::erase_if(recent_large_, [&](const auto& entry) {
-            for (std::size_t i = 0; i < paths.size(); ++i)
-                if (i < kept.size() && kept[i] && paths[i] == entry.first) return false;
-            return true;
+            const auto at = index.find(entry.first);
+            return at == index.end() || at->second >= kept.size() || !kept[at->second];
         });
     }
     std::uint64_t generation;
@@ -109,6 +126,7 @@ std::uint64_t Thumbnails::update_photos(std::vector<std::filesystem::path> paths
         }
         work.generation += 1;
         work.paths = std::move(paths);
+        work.index = std::move(index);
         work.states = std::move(states);
         work.edited = std::move(edited);
         work.invalidated.assign(n, 0);
@@ -224,15 +242,18 @@ void Thumbnails::invalidate_index(ThumbnailWork& w, std::size_t i) {
     }
 }
 
-void Thumbnails::invalidate_photo(const std::filesystem::path& path) {
-    remove_recent_large(path);
+void Thumbnails::invalidate_photos(std::span<const std::filesystem::path> paths) {
+    if (paths.empty()) return;
+    remove_recent_large(paths);
     {
         std::scoped_lock lock(state_mutex);
-        const auto it = std::find(work.paths.begin(), work.paths.end(), path);
-        if (it != work.paths.end()) invalidate_index(work, static_cast<std::size_t>(it - work.paths.begin()));
+        for (const auto& path : paths)
+            if (const auto index = work.index_of(path)) invalidate_index(work, *index);
     }
     notify();
 }
+
+void Thumbnails::invalidate_photo(const std::filesystem::path& path) { invalidate_photos(std::span(&path, 1)); }
 
 void Thumbnails::set_presets(const std::optional<std::filesystem::path>& config_dir) {
     PresetList list = vantrel_core::look::presets::builtin_presets();
@@ -319,9 +340,15 @@ void Thumbnails::clear_recent_large() {
     recent_large_.clear();
 }
 
-void Thumbnails::remove_recent_large(const std::filesystem::path& path) {
+void Thumbnails::remove_recent_large(std::span<const std::filesystem::path> paths) {
+    {
+        std::scoped_lock lock(recent_mutex_);
+        if (recent_large_.empty()) return;
+    }
+    // A set of the paths, made outside the lock: a few previews against thousands of photos.
+    const std::unordered_set<std::filesystem::path, PathHash> gone(paths.begin(), paths.end());
     std::scoped_lock lock(recent_mutex_);
-    std::erase_if(recent_large_, [&](const auto& e) { return e.first == path; });
+    std::erase_if(recent_large_, [&](const auto& e) { return gone.contains(e.first); });
 }
 
 void Thumbnails::store_large(const std::filesystem::path& path, QImage image) {
@@ -397,11 +424,9 @@ bool Thumbnails::offer_decoded(const std::filesystem::path& path, std::optional<
     std::optional<ThumbnailJob> job;
     {
         std::scoped_lock lock(state_mutex);
-        const auto it = std::find(work.paths.begin(), work.paths.end(), path);
-        if (it != work.paths.end()) {
-            const auto index = static_cast<std::size_t>(it - work.paths.begin());
+        if (const auto index = work.index_of(path)) {
             const auto recent = [this](const std::filesystem::path& p) { return has_recent_large(p); };
-            if (next_job_rank(work, index, recent).eligible()) job = take(work, index);
+            if (next_job_rank(work, *index, recent).eligible()) job = take(work, *index);
         }
     }
     if (!job) return false;

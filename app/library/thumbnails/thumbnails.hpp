@@ -23,6 +23,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -57,9 +58,19 @@ struct Range {
     std::uint64_t end = 0;  // exclusive
 };
 
+// Hashes a path as `==` compares it: component by component.
+struct PathHash {
+    std::size_t operator()(const std::filesystem::path& path) const noexcept { return std::filesystem::hash_value(path); }
+};
+using PathIndex = std::unordered_map<std::filesystem::path, std::size_t, PathHash>;
+
+// Each path's first index: a photo found among many without a walk over all of them.
+PathIndex index_paths(const std::vector<std::filesystem::path>& paths);
+
 // Read and written only under the state lock; per-photo data in parallel arrays.
 struct ThumbnailWork {
     std::vector<std::filesystem::path> paths;
+    PathIndex index;  // of `paths`, set with them
     std::vector<ThumbnailState> states;
     std::vector<std::uint8_t> invalidated;
     std::vector<std::uint8_t> edited;
@@ -82,6 +93,7 @@ struct ThumbnailWork {
 
     // In view and less than 3 positions from the focus.
     bool near(std::size_t index) const;
+    std::optional<std::size_t> index_of(const std::filesystem::path& path) const;
 };
 
 struct JobRank {
@@ -162,6 +174,9 @@ public:
     void end_pause();
     void set_render_config(const RenderConfig& config);
     void invalidate_all();
+    // Makes the thumbnails of these photos again (those listed; the others are skipped): one
+    // lookup each and one wake-up for the lot, however many there are.
+    void invalidate_photos(std::span<const std::filesystem::path> paths);
     void invalidate_photo(const std::filesystem::path& path);
     // Built-in presets, then the user's from "Presets" in the configuration folder.
     void set_presets(const std::optional<std::filesystem::path>& config_dir);
@@ -218,7 +233,7 @@ public:
 
 private:
     void clear_recent_large();
-    void remove_recent_large(const std::filesystem::path& path);
+    void remove_recent_large(std::span<const std::filesystem::path> paths);
     // Under the state lock: what invalidating one photo does.
     static void invalidate_index(ThumbnailWork& work, std::size_t index);
 

@@ -35,13 +35,12 @@ TEST(MarkLabels, ClampsAndNames) {
     EXPECT_EQ(culling::flag_label(culling::flag_of(-4)), "Unflagged");
     EXPECT_EQ(culling::marks_status({"/p/a.jpg"}, "Picked"), "a.jpg · Picked");
     EXPECT_EQ(culling::marks_status({"/p/a.jpg", "/p/b.jpg", "/p/c.jpg"}, "★★★★☆"), "3 photos · ★★★★☆");
-    EXPECT_EQ(copy_paste::pasted_message("a.jpg", {"/p/b.jpg"}), "Pasted the settings of a.jpg onto b.jpg");
-    EXPECT_EQ(copy_paste::pasted_message("a.jpg", {"/p/b.jpg", "/p/c.jpg"}), "Pasted the settings of a.jpg onto 2 photos");
+    EXPECT_EQ(copy_paste::pasted_message("a.jpg", 1, "/p/b.jpg"), "Pasted the settings of a.jpg onto b.jpg");
+    EXPECT_EQ(copy_paste::pasted_message("a.jpg", 2, "/p/b.jpg"), "Pasted the settings of a.jpg onto 2 photos");
     // Thousands are counted as every count of the window is.
     const std::vector<std::string> rated(1100, "/p/a.jpg");
     EXPECT_EQ(culling::marks_status(rated, "Picked"), "1,100 photos · Picked");
-    const std::vector<std::filesystem::path> pasted(10000, "/p/b.jpg");
-    EXPECT_EQ(copy_paste::pasted_message("a.jpg", pasted), "Pasted the settings of a.jpg onto 10,000 photos");
+    EXPECT_EQ(copy_paste::pasted_message("a.jpg", 10000, "/p/b.jpg"), "Pasted the settings of a.jpg onto 10,000 photos");
 }
 
 class MarksAndPaste : public PhotoFixture {

@@ -50,6 +50,8 @@ TEST(LibraryWithThumbnails, TwoHundredPhotosEndAtTheirCount) {
                 batch.swap(arrived);
             }
             for (auto& m : batch) h.library.thumbnail_arrived(std::move(m));
+            // The progress is told once the deliveries are in, as the event loop runs it.
+            h.settle();
             delivered += batch.size();
             if (batch.empty()) std::this_thread::sleep_for(20ms);
         }

@@ -56,6 +56,28 @@ TEST(LibraryRows, DeliveriesAndStatuses) {
     EXPECT_EQ(changes, 4);
 }
 
+// The progress and the status line count every photo of the folder: a run of deliveries, as
+// thousands come when a paste makes every thumbnail again, tells them once, after the run.
+TEST(LibraryRows, ARunOfDeliveriesTellsTheProgressOnceAfterIt) {
+    Harness h;
+    h.load(numbered(50));
+    h.settle();
+    h.state.set_thumbnails_total(0);
+    for (std::size_t i = 0; i < 50; ++i) h.library.thumbnail_arrived(delivery(h, i, image(4, 4)));
+    EXPECT_EQ(h.results.size(), 1u) << "the progress is told once for the run";
+    EXPECT_EQ(h.state.thumbnails_total(), 0);
+    h.settle();
+    EXPECT_EQ(h.state.thumbnails_total(), 50);
+    EXPECT_EQ(h.row(49)["status"].toInt(), static_cast<int>(ThumbnailStatus::Ready));
+
+    // A delivery after the telling tells it again.
+    h.state.set_thumbnails_total(0);
+    h.library.thumbnail_arrived(delivery(h, 3, image(4, 4)));
+    EXPECT_EQ(h.results.size(), 1u);
+    h.settle();
+    EXPECT_EQ(h.state.thumbnails_total(), 50);
+}
+
 TEST(LibraryRows, FilteredOutDeliveryFillsItsSlot) {
     Harness h;
     h.load({photo("a.jpg"), photo("b.png")});

@@ -62,7 +62,8 @@ TEST(CopyDialogInVantrel, ShortcutOpensItAndReturnCopies) {
         const QColor centre(shot.pixel(500, 430));
         return !shot.isNull() && !vantrel::tests::looks_like(centre.name(), "#0a0a09") && !vantrel::tests::looks_like(centre.name(), "#000000");
     }, 20s)) << child.err_so_far();
-    ASSERT_TRUE(vantrel::tests::looks_like(title_bar(), "#141412")) << title_bar().toStdString();
+    // The window's first frame is its background alone: the title bar follows with its content.
+    ASSERT_TRUE(soon([&] { return vantrel::tests::looks_like(title_bar(), "#141412"); }, 20s)) << title_bar().toStdString();
 
     const auto control = display.key_code(control_symbol);
     const auto shift = display.key_code(shift_symbol);

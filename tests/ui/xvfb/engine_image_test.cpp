@@ -2,6 +2,7 @@
 // shows a texture the engine filled, and closing the window hides it; no validation message.
 #include <vulkan/vulkan.h>
 
+#include "app/startup/first_frame.hpp"
 #include "app/startup/qt_queue_routing.hpp"
 #include "app/startup/render_pacing.hpp"
 #include "app/startup/shm_present.hpp"
@@ -29,7 +30,10 @@
 
 #include <atomic>
 #include <future>
+#include <mutex>
+#include <set>
 #include <thread>
+#include <vector>
 
 namespace vantrel {
 namespace {
@@ -244,10 +248,62 @@ TEST(XvfbWindow, TheWindowRendersOnItsOwnThreadThroughTheEnginesQueueGate) {
     expect_no_validation_messages(s);
 }
 
+void update_request_during_a_frame(std::chrono::milliseconds into_the_frame);
+
 // While the render thread is stuck in a frame (here at the queue's gate, as behind a slow
 // present), the window's update requests don't make the UI thread wait for it: they are held
-// back, the items still laid out, and the frame after it follows once it ends.
+// back, the items still laid out, and the frame after it follows once it ends. So too for a
+// request long into the frame, as a first frame compiling its shaders on a software device is.
 TEST(XvfbWindow, AnUpdateRequestDuringAFrameDoesNotWaitForIt) {
+    for (const auto into_the_frame : {std::chrono::milliseconds(0), std::chrono::milliseconds(600)}) {
+        SCOPED_TRACE(into_the_frame.count());
+        update_request_during_a_frame(into_the_frame);
+    }
+}
+
+// The window's first frame draws its background alone, its content the frames after it.
+TEST(XvfbWindow, TheFirstFrameOfAWindowShownBackgroundFirstIsItsBackground) {
+    auto& s = shared();
+    QQmlEngine engine;
+    auto window = window::create_main_window(engine, false);
+    ASSERT_TRUE(window) << window.error();
+    std::unique_ptr<ui::MainWindowRoot> owner(*window);
+    // Read at each sync, on the render thread while the UI thread waits for it.
+    std::mutex mutex;
+    std::vector<double> synced;
+    QObject::connect(
+        owner.get(), &QQuickWindow::beforeSynchronizing, owner.get(),
+        [&] {
+            std::scoped_lock lock(mutex);
+            synced.push_back(owner->contentItem()->opacity());
+        },
+        Qt::DirectConnection);
+    startup::show_background_first(*owner);
+    owner->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(owner.get(), test_support::stretched_ms(5000)));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            std::scoped_lock lock(mutex);
+            return !synced.empty() && synced.back() == 1.0;
+        },
+        test_support::stretched_ms(5000)));
+    {
+        std::scoped_lock lock(mutex);
+        EXPECT_EQ(synced.front(), 0.0) << "the first frame drew the window's content";
+    }
+    EXPECT_EQ(owner->contentItem()->opacity(), 1.0);
+    // The content shows, the title bar's own colours among it.
+    const QImage shown = owner->grabWindow();
+    std::set<QRgb> colours;
+    for (int x = 0; x < shown.width(); x += 4) colours.insert(shown.pixel(x, 10));
+    EXPECT_GT(colours.size(), 2u);
+
+    owner->close_window();
+    owner.reset();
+    expect_no_validation_messages(s);
+}
+
+void update_request_during_a_frame(std::chrono::milliseconds into_the_frame) {
     auto& s = shared();
     QQmlEngine engine;
     auto window = window::create_main_window(engine, false);
@@ -280,6 +336,7 @@ TEST(XvfbWindow, AnUpdateRequestDuringAFrameDoesNotWaitForIt) {
     owner->update();
     ASSERT_TRUE(QTest::qWaitFor([&] { return begun.load() > begun_before; }, test_support::stretched_ms(3000)));
     const int ended_before = ended.load();
+    QTest::qWait(static_cast<int>(into_the_frame.count()));
     QEvent request(QEvent::UpdateRequest);
     QCoreApplication::sendEvent(owner.get(), &request);
     EXPECT_FALSE(let_go.load()) << "the update request waited for the frame";

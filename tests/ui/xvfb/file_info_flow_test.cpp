@@ -49,7 +49,8 @@ TEST(FileInfoInVantrel, ControlIOpensAndClosesIt) {
         const QColor centre(shot.pixel(500, 430));
         return !shot.isNull() && !vantrel::tests::looks_like(centre.name(), "#0a0a09") && !vantrel::tests::looks_like(centre.name(), "#000000");
     }, 20s)) << child.err_so_far();
-    ASSERT_TRUE(vantrel::tests::looks_like(title_bar(), "#141412")) << title_bar().toStdString();
+    // The window's first frame is its background alone: the title bar follows with its content.
+    ASSERT_TRUE(eventually([&] { return vantrel::tests::looks_like(title_bar(), "#141412"); }, 20s)) << title_bar().toStdString();
     // Without a window manager the keyboard goes to the window under the pointer, which an
     // earlier test on this display may have left elsewhere.
     display.move_pointer(500, 430);

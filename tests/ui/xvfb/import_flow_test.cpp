@@ -21,6 +21,7 @@
 #include "support/spin_until.hpp"
 #include "support/temp_folder.hpp"
 #include "ui/xvfb/mounted_places.hpp"
+#include "ui/xvfb/own_disk.hpp"
 #include "ui/xvfb/portal_window.hpp"
 #include "ui/xvfb/shared_gpu.hpp"
 
@@ -38,6 +39,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <thread>
 #include <tuple>
 
 namespace vantrel {
@@ -127,16 +129,21 @@ protected:
         QTest::qWait(300);  // the colour fades
         return host;
     }
+    // From the window's start: the card's dialog with "Group into days" on.
+    void open_dialog_by_date(QQuickItem*& host) {
+        ASSERT_NO_FATAL_FAILURE(start_window());
+        open_card();
+        host = open_dialog();
+        ASSERT_TRUE(host);
+        click(item(item(host, "day_option"), "option_title"));
+        ASSERT_TRUE(dialogs().import_by_date());
+    }
     // "Change": the portal is asked for a folder and answers with `folder`.
     // The card imported into day folders under `destination`, from the window's start: the newest
     // day's folder opens with its photo.
     void import_by_date_into(const fs::path& destination) {
-        ASSERT_NO_FATAL_FAILURE(start_window());
-        open_card();
-        QQuickItem* host = open_dialog();
-        ASSERT_TRUE(host);
-        click(item(item(host, "day_option"), "option_title"));
-        ASSERT_TRUE(dialogs().import_by_date());
+        QQuickItem* host = nullptr;
+        ASSERT_NO_FATAL_FAILURE(open_dialog_by_date(host));
         change_destination(host, destination);
         editor_state().set_status_text({});
         click(item(host, "import_button"));
@@ -284,8 +291,12 @@ TEST_F(XvfbImport, ACardImportsThroughTheDialogIntoDayFolders) {
     for (const char* name : {"DSCF0001.JPG", "DSCF0002.JPG"})
         EXPECT_EQ(test_support::read_bytes(destination / "2024/2024-05-17" / name), test_support::read_bytes(card / "DCIM/100TEST" / name)) << name;
     EXPECT_EQ(test_support::read_bytes(destination / "2024/2024-05-18/DSCF0003.JPG"), test_support::read_bytes(card / "DCIM/100TEST/DSCF0003.JPG"));
-    const std::string saved = test_support::read_bytes(root.path() / "config" / "vantrel" / "settings.json");
-    EXPECT_NE(saved.find("\"by_date\": true"), std::string::npos) << saved;
+    // The options are written beside the copy, on a thread of their own.
+    std::string saved;
+    EXPECT_TRUE(test_support::spin_until([&] {
+        saved = test_support::read_bytes(root.path() / "config" / "vantrel" / "settings.json");
+        return saved.find("\"by_date\": true") != std::string::npos;
+    })) << saved;
     EXPECT_NE(saved.find("Imported photos"), std::string::npos) << saved;
     keep_shot(window->grabWindow(), "import_done.png");
 
@@ -485,6 +496,43 @@ TEST_F(XvfbImport, TheSidebarScrollsToTheDayFolderTheImportOpens) {
     EXPECT_TRUE(!row_of("Album 01") || !shown_whole(row_of("Album 01")));
     QTest::qWait(300);
     keep_shot(window->grabWindow(), "import_sidebar_scrolled.png");
+}
+
+// "Import" with the settings' disk stuck (frozen): the options are written on a thread of their
+// own, so the click returns and the card is copied at once; once the disk thaws, the options are
+// in the settings file.
+TEST_F(XvfbImport, AnImportStartsAtOnceWhileTheSettingsDiskIsStuck) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a disk of its own needs root";
+    const fs::path config = root.path() / "config" / "vantrel";
+    tests::OwnDisk disk(root.path() / "config.img", config);
+    if (!disk.mounted()) GTEST_SKIP() << "no loop device to mount";
+    QQuickItem* host = nullptr;
+    ASSERT_NO_FATAL_FAILURE(open_dialog_by_date(host));
+    QTest::qWait(500);  // the window's own writes of the settings so far have landed
+
+    ASSERT_TRUE(disk.freeze());
+    // Should the click wait for the disk, it is let go after a while, and that is the failure.
+    std::atomic<bool> clicked{false}, thawed_waiting{false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 300 && !clicked.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!clicked.load()) {
+            thawed_waiting = true;
+            disk.thaw();
+        }
+    });
+    editor_state().set_status_text({});
+    click(item(host, "import_button"));
+    clicked = true;
+    watchdog.join();
+    EXPECT_FALSE(thawed_waiting.load()) << "the import's click waited for the settings' disk";
+    EXPECT_TRUE(test_support::spin_until([&] {
+        return editor_state().status_text().startsWith("Imported ") && !library_state().importing();
+    }, std::chrono::seconds(60))) << editor_state().status_text().toStdString();
+    EXPECT_EQ(files_under(home / "Pictures").size(), 3u);
+
+    disk.thaw();
+    EXPECT_TRUE(test_support::spin_until([&] { return settings::Settings::load_from(config).import_options.by_date; }))
+        << test_support::read_bytes(config / "settings.json");
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #pragma once
-// A folder on an ext4 disk of its own (a loop device, which needs root), which can be frozen as
-// a stuck disk is: every write to it waits until it thaws. Thawed and unmounted when dropped.
-#include <fcntl.h>
+// A folder on a disk of its own (an ext4 image on a loop device), which can be frozen as a stuck
+// disk is: every write to it waits until it thaws. Thawed and unmounted when dropped. Needs root
+// and a loop device: `mounted()` says whether it has them.
 #include <fmt/format.h>
+
+#include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>

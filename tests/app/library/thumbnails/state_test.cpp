@@ -207,6 +207,83 @@ TEST_F(ThumbnailState_, InvalidatedWhileTakenIsShownAndMadeAgain) {
     EXPECT_EQ(thumbnails.pending_count(), 1u);
 }
 
+// A batch is found by path as `==` finds it, whatever state each photo is in: only listed
+// photos of the batch are made again, and only their large previews go.
+TEST_F(ThumbnailState_, InvalidatedBatchRemakesEachListedPhotoOnce) {
+    struct Case {
+        const char* what;
+        S before;
+        bool in_batch;
+        S after;
+        bool made_again_when_finished;
+    };
+    const Case cases[] = {
+        {"done", S::done, true, S::wanted, false},
+        {"evicted", S::evicted, true, S::wanted, false},
+        {"failed", S::failed, true, S::wanted, false},
+        {"being made", S::taken, true, S::taken, true},
+        {"still wanted", S::wanted, true, S::wanted, false},
+        {"done, not in the batch", S::done, false, S::done, false},
+        {"being made, not in the batch", S::taken, false, S::taken, false},
+    };
+    const auto paths = photos(std::size(cases));
+    thumbnails.set_photos(paths);
+    std::vector<std::filesystem::path> batch;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        if (cases[i].before == S::taken) take(i);
+        if (cases[i].in_batch) {
+            // Spelled as the folder read may not have spelled it: the same path all the same.
+            batch.push_back(i % 2 ? paths[i] : std::filesystem::path("/photos//" + paths[i].filename().string()));
+            thumbnails.store_large(paths[i], pixel());
+        }
+    }
+    {
+        std::scoped_lock lock(thumbnails.state_mutex);
+        for (std::size_t i = 0; i < std::size(cases); ++i)
+            if (cases[i].before != S::taken) thumbnails.work.states[i] = cases[i].before;
+        std::fill(thumbnails.work.cache_tried.begin(), thumbnails.work.cache_tried.end(), 1);
+    }
+    thumbnails.store_large(paths.back(), pixel());
+    // Twice over, and with photos the folder doesn't hold.
+    batch.push_back(paths[0]);
+    batch.push_back("/photos/gone.jpg");
+    batch.push_back("/elsewhere/0.jpg");
+    thumbnails.invalidate_photos(batch);
+
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(state(i), cases[i].after);
+        EXPECT_EQ(thumbnails.work.cache_tried[i], cases[i].in_batch ? 0 : 1);
+        EXPECT_EQ(thumbnails.recent_large_of(paths[i]).has_value(), !cases[i].in_batch && i + 1 == std::size(cases));
+        if (cases[i].before != S::taken) continue;
+        thumbnails.finish_job(ThumbnailJob{paths[i], thumbnails.work.generation, thumbnails.work.render_version, i},
+                              pixel(), false, false);
+        EXPECT_EQ(state(i), cases[i].made_again_when_finished ? S::wanted : S::done);
+    }
+    // An empty batch changes nothing.
+    thumbnails.invalidate_photos({});
+    EXPECT_EQ(state(5), S::done);
+}
+
+// The lookup follows the listing: a photo found where a new listing puts it, and none found
+// from a listing that is gone.
+TEST_F(ThumbnailState_, InvalidatedPhotoIsFoundWhereTheLatestListingPutsIt) {
+    const auto paths = photos(3);
+    thumbnails.set_photos(paths);
+    thumbnails.update_photos({paths[2], paths[0]}, std::vector<std::optional<std::size_t>>{2, 0});
+    for (std::size_t i = 0; i < 2; ++i) thumbnails.finish_job(take(i), pixel(), false, false);
+    thumbnails.invalidate_photos(std::vector<std::filesystem::path>{paths[2], paths[1]});
+    EXPECT_EQ(state(0), S::wanted);
+    EXPECT_EQ(state(1), S::done);
+
+    thumbnails.set_photos({"/other/a.jpg"});
+    thumbnails.finish_job(take(0), pixel(), false, false);
+    thumbnails.invalidate_photo(paths[0]);
+    EXPECT_EQ(state(0), S::done);
+    thumbnails.invalidate_photo("/other/a.jpg");
+    EXPECT_EQ(state(0), S::wanted);
+}
+
 TEST_F(ThumbnailState_, PresetChangeRemakesOnlyEditedPhotos) {
     thumbnails.set_photos(photos(3));
     thumbnails.finish_job(take(0), pixel(), false, true);
