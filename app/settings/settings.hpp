@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -99,10 +100,19 @@ struct Settings {
     static Settings load_from(const std::optional<std::filesystem::path>& config_folder,
                               std::optional<std::string>* problem = nullptr);
     // Replaces "settings.json" (never anything there but a file); a failure is only logged.
+    // Saves land in the order they were asked for, whatever thread writes them.
     void save() const;
     void save_to(const std::optional<std::filesystem::path>& config_folder) const;
+    // This save, written when the call is run (on a job thread, where a slow disk holds nobody
+    // up): ordered as if written now, so a save asked for after it and written first is never
+    // replaced by it.
+    std::function<void()> save_later() const;
 
     bool operator==(const Settings&) const = default;
+
+private:
+    // The file written for the `ticket`-th save asked for, unless a later one was written.
+    void write_to(const std::optional<std::filesystem::path>& config_folder, std::uint64_t ticket) const;
 };
 
 // Once switched on (the display-check mode, or a settings file that couldn't be kept aside),

@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <cstdint>
+#include <mutex>
 #include <fmt/format.h>
 #include <system_error>
 
@@ -19,6 +21,22 @@ namespace {
 constexpr std::string_view target = "vantrel::settings";
 
 std::atomic<bool> saving_off{false};
+
+// The saves asked for, and the last of them written: one written late (on a job thread) is
+// dropped once a later one is in the file.
+struct WriteOrder {
+    std::mutex mutex;
+    std::uint64_t asked = 0, written = 0;
+};
+WriteOrder& write_order() {
+    static WriteOrder order;
+    return order;
+}
+std::uint64_t ask_to_write() {
+    auto& order = write_order();
+    std::scoped_lock lock(order.mutex);
+    return ++order.asked;
+}
 
 // Whether a save may put its file at the path.
 bool regular_or_missing(const std::filesystem::path& path) {
@@ -93,7 +111,21 @@ void Settings::save() const {
 }
 
 void Settings::save_to(const std::optional<std::filesystem::path>& config_folder) const {
+    write_to(config_folder, ask_to_write());
+}
+
+std::function<void()> Settings::save_later() const {
+    return [settings = *this, ticket = ask_to_write()] {
+        if (!saving_disabled()) settings.write_to(vantrel_core::os::config_dir(), ticket);
+    };
+}
+
+void Settings::write_to(const std::optional<std::filesystem::path>& config_folder, std::uint64_t ticket) const {
     if (saving_disabled() || !config_folder) return;
+    auto& order = write_order();
+    std::scoped_lock lock(order.mutex);
+    if (order.written > ticket) return;
+    order.written = ticket;
     const auto path = *config_folder / settings_file_name;
     auto warn = [&](const std::string& error) {
         base::log::warn(target, "Could not save settings to {}: {}", path.string(), error);

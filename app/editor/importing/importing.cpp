@@ -61,7 +61,7 @@ void start(Editor& editor, ui::MainWindowRoot& window) {
     editor.settings.import_options.videos = dialogs.import_videos();
     // Written on a thread of its own: a busy disk can take a second to flush the file, and
     // neither the window nor the copy waits for it.
-    threads::start_job([settings = editor.settings] { settings.save(); });
+    threads::start_job(editor.settings.save_later());
     job.by_date = editor.settings.import_options.by_date;
     job.videos = editor.settings.import_options.videos;
     editor.import_job = job.stop;

@@ -219,6 +219,29 @@ TEST(SettingsFile, EnvironmentDecidesTheConfigurationFolder) {
     EXPECT_FALSE(Settings::load().check_for_updates);
 }
 
+// A save handed to a job thread is ordered as it was asked for: run after a later save was
+// written, it is dropped, never written over the later one; run first, the later one follows it.
+TEST(SettingsFile, ASaveWrittenLateNeverReplacesALaterOne) {
+    TempFolder dir;
+    ::setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
+    for (const bool later_written_first : {true, false}) {
+        SCOPED_TRACE(later_written_first ? "the later save written first" : "in the order asked");
+        Settings earlier;
+        earlier.show_histogram = false;
+        const auto save_earlier = earlier.save_later();
+        Settings later = earlier;
+        later.check_for_updates = false;
+        if (later_written_first) {
+            later.save();
+            save_earlier();
+        } else {
+            save_earlier();
+            later.save();
+        }
+        EXPECT_EQ(Settings::load(), later);
+    }
+}
+
 TEST(SettingsFile, ALeftoverTemporaryFileDoesNotStopTheNextSave) {
     TempFolder dir;
     write_bytes(dir / "settings.json.tmp", "{\"half\": ");
