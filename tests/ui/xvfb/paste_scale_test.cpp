@@ -128,7 +128,7 @@ TEST(XvfbPasteScale, APasteOntoTenThousandPhotosLeavesTheWindowAnsweringThroughI
     ASSERT_EQ(library.selected_count(), kPhotos);
 
     // The paste, until it says so and a while after, as the thumbnails are made again.
-    const std::string pasted = fmt::format("Pasted the settings of IMG_00000.jpg onto {} photos", kPhotos);
+    const std::string pasted = "Pasted the settings of IMG_00000.jpg onto 10,000 photos";
     Heartbeat heartbeat;
     heartbeat.start();
     copy_paste.paste();
