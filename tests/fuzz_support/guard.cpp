@@ -254,7 +254,11 @@ void ensure_watchdog() {
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     ::sigaction(stack_signal(), &action, nullptr);
-    std::thread([&w] {
+    // The input starts only once the thread runs: what a thread frees as it starts would
+    // otherwise be counted against the first input's heap.
+    std::atomic<bool> running{false};
+    std::thread([&w, &running] {
+        running.store(true);
         for (;;) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             const std::int64_t start = w.start_rss.load();
@@ -274,6 +278,7 @@ void ensure_watchdog() {
             }
         }
     }).detach();
+    while (!running.load()) std::this_thread::yield();
 }
 
 // After the input: what it took against what its outcome allows.
