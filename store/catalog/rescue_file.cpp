@@ -386,6 +386,13 @@ base::Result<std::filesystem::path> keep_copy(const std::vector<Entry>& entries,
     return write_entries(places.temporary_folder, prefix_in(places, true), entries, places.catalog_folder);
 }
 
+void remove_copy(std::optional<std::filesystem::path>& copy) {
+    if (!copy) return;
+    std::error_code ec;
+    std::filesystem::remove(*copy, ec);
+    copy.reset();
+}
+
 Trial try_keep(const std::vector<Entry>& entries, const Places& places, bool keep_edits_in_folders) {
     Trial trial;
     if (entries.empty()) return trial;

@@ -72,6 +72,8 @@ Kept keep(const std::vector<Entry>& entries, const Places& places, bool keep_edi
 // A copy of what waits, made while the program runs, so that a kill loses none of it: a new file
 // in the data folder, else the temporary folder (never a photo folder's file).
 base::Result<std::filesystem::path> keep_copy(const std::vector<Entry>& entries, const Places& places);
+// Removes such a copy, if there is one, and forgets it; a copy already gone is no error.
+void remove_copy(std::optional<std::filesystem::path>& copy);
 
 // Where `keep` would put the entries now, and the edits it would lose: trial writes in the data
 // and the temporary folders (removed again), and room in each photo folder, in `keep`'s order.

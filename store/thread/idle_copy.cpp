@@ -89,10 +89,7 @@ Server::Held Server::held_by_copy(const std::filesystem::path& photo, const resc
 
 void Server::drop_copy() {
     copy_holds_.clear();
-    if (!copy_) return;
-    std::error_code ec;
-    std::filesystem::remove(*copy_, ec);
-    copy_.reset();
+    rescue_file::remove_copy(copy_);
 }
 
 bool Server::kept_already(const Waiting& waiting) const {

@@ -144,10 +144,7 @@ bool Server::copy_ahead(const catalog::MarksChange& change) {
         return false;
     }
     // The new copy is whole before the one it replaces goes.
-    if (ahead_copy_) {
-        std::error_code ec;
-        std::filesystem::remove(*ahead_copy_, ec);
-    }
+    rescue_file::remove_copy(ahead_copy_);
     ahead_copy_ = std::move(*written);
     base::log::warn(log_target, "{} the journal refused {} copied for a kill in {}",
                     catalog::capitalized(catalog::changes_text({0, entries.size()})), entries.size() == 1 ? "is" : "are",
@@ -157,10 +154,7 @@ bool Server::copy_ahead(const catalog::MarksChange& change) {
 
 void Server::drop_ahead_copy() {
     copy_marks_.clear();
-    if (!ahead_copy_) return;
-    std::error_code ec;
-    std::filesystem::remove(*ahead_copy_, ec);
-    ahead_copy_.reset();
+    rescue_file::remove_copy(ahead_copy_);
 }
 
 }  // namespace vantrel_store::thread

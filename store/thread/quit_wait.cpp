@@ -77,13 +77,6 @@ Entries entries_of(std::vector<Backlog::Change> changes) {
     return out;
 }
 
-void remove_copy(std::optional<std::filesystem::path>& copy) {
-    if (!copy) return;
-    std::error_code ec;
-    std::filesystem::remove(*copy, ec);
-    copy.reset();
-}
-
 }  // namespace
 
 // The copy of the backlog kept while the quit waits: written again whenever the thread took
@@ -101,7 +94,7 @@ public:
         auto kept = entries_of(store_.backlog().copy(&version));
         if (kept.entries.empty()) {
             version_ = version;
-            return remove_copy(copy_);
+            return rescue_file::remove_copy(copy_);
         }
         auto written = rescue_file::keep_copy(kept.entries, places_);
         // Tried again the next moment; a copy it would replace holds what it held still.
@@ -112,7 +105,7 @@ public:
             return;
         }
         // The new copy is whole before the one it replaces goes.
-        remove_copy(copy_);
+        rescue_file::remove_copy(copy_);
         copy_ = std::move(*written);
         version_ = version;
         if (!told_) {
@@ -122,7 +115,7 @@ public:
         }
     }
     // The thread took everything, or a rescue file of the backlog's own replaces the copy.
-    void drop() { remove_copy(copy_); }
+    void drop() { rescue_file::remove_copy(copy_); }
     // The copy, when it holds the backlog as it was at `version`: it stays as the rescue file then.
     std::optional<std::filesystem::path> holding(std::uint64_t version) {
         if (!copy_ || version_ != version) return std::nullopt;
